@@ -1,0 +1,66 @@
+#include "Affichage.h"
+
+#include "Erreurs.h"
+#include "Lecture.h"
+#include "Pension.h"
+#include "TextesNombres.h"
+
+namespace pension {
+
+void CalculerAffichage(const TSaisie& saisie, TAffichage& a) {
+    a.nbEcrits = 0;
+    a.anneesManquantes = false;
+    a.erreur.clear();
+    try {
+        TDonneesCalcul d;
+        d.SMB5A = LireNombre(saisie.SMB5A);
+        if (!saisie.NBAChoisi) {
+            a.anneesManquantes = true;
+            return;
+        }
+        d.NBA = LireEntier(saisie.NBA);
+        d.SF = LireEntier(saisie.SF);
+        d.AllFam = LireEntier(saisie.AllFam);
+
+        // The children count only matters to the last field. It is read
+        // before the calculation, but its failure is held back until the
+        // nine other fields are written, as the window reports it.
+        std::string refusEnfants;
+        if (d.AllFam == 1) {
+            try {
+                d.NbrEnf = LireEntier(saisie.NbrEnf);
+            } catch (const EConvertError& e) {
+                refusEnfants = e.message();
+            }
+        }
+
+        const TResultatCalcul r = CalculerPension(d);
+        a.textes[0] = FormatTaux(r.TxReel);
+        a.textes[1] = FormatTaux(r.TxMax);
+        a.textes[2] = FormatMontant(r.SalP);
+        a.textes[3] = FormatMontant(r.RSS);
+        a.textes[4] = FormatMontant(r.RIRG);
+        a.textes[5] = FormatMontant(r.MajC);
+        a.textes[6] = FormatMontant(r.Rev12);
+        a.textes[7] = FormatMontant(r.CompDif);
+        a.textes[8] = FormatMontant(r.NetM);
+        a.nbEcrits = 9;
+
+        if (!refusEnfants.empty()) {
+            a.erreur = TexteBoiteErreur(refusEnfants);
+            return;
+        }
+        a.textes[9] = FormatMontant(r.NetMAF);
+        a.nbEcrits = 10;
+    } catch (const Exception& e) {
+        a.erreur = TexteBoiteErreur(e.message());
+    }
+}
+
+TAffichage CalculerAffichage(const TSaisie& saisie) {
+    TAffichage a;
+    CalculerAffichage(saisie, a);
+    return a;
+}
+
+} // namespace pension

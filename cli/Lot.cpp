@@ -1,0 +1,211 @@
+#include "Lot.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Affichage.h"
+#include "Csv.h"
+
+namespace pension {
+
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+constexpr std::string_view Programme = "calcul-pension-cli";
+
+// Input columns; the children count may be absent (it is then "0").
+enum Colonne { ColSMB5A, ColNBA, ColSF, ColAllFam, ColNbrEnf, NbColonnes };
+constexpr std::array<std::string_view, NbColonnes> NomsColonnes = {"SMB5A", "NBA", "SF", "AllFam",
+                                                                   "NbrEnf"};
+constexpr int ColonnesObligatoires = ColNbrEnf; // all but the last
+
+std::string_view SansBlancs(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+struct EnTete {
+    char separateur = ',';
+    std::vector<std::string> champs;
+    std::array<std::optional<std::size_t>, NbColonnes> positions;
+};
+
+// Finds the separator under which the header names every needed column.
+// Returns an empty text on success, the reason otherwise.
+std::string AnalyserEnTete(std::string_view ligne, EnTete& enTete) {
+    std::string raison;
+    std::size_t meilleurManquantes = NbColonnes + 1;
+    for (const char sep : {',', ';', '\t'}) {
+        EnTete essai;
+        essai.separateur = sep;
+        if (!csv::DecouperLigne(ligne, sep, essai.champs))
+            continue;
+        std::string doublon;
+        for (std::size_t i = 0; i < essai.champs.size(); ++i) {
+            const std::string_view nom = SansBlancs(essai.champs[i]);
+            for (std::size_t c = 0; c < NbColonnes; ++c) {
+                if (nom == NomsColonnes[c]) {
+                    if (essai.positions[c])
+                        doublon = NomsColonnes[c];
+                    else
+                        essai.positions[c] = i;
+                }
+            }
+        }
+        std::string manquantes;
+        std::size_t nbManquantes = 0;
+        for (int c = 0; c < ColonnesObligatoires; ++c) {
+            if (!essai.positions[c]) {
+                manquantes += (nbManquantes++ ? ", " : "");
+                manquantes += NomsColonnes[c];
+            }
+        }
+        if (nbManquantes == 0 && doublon.empty()) {
+            enTete = std::move(essai);
+            return {};
+        }
+        if (nbManquantes == 0) {
+            raison = "la colonne " + doublon + " figure deux fois dans l'en-tête";
+            meilleurManquantes = 0;
+        } else if (nbManquantes < meilleurManquantes) {
+            meilleurManquantes = nbManquantes;
+            raison = "colonnes manquantes dans l'en-tête : " + manquantes +
+                     " (attendues : SMB5A, NBA, SF, AllFam et, au choix, NbrEnf ; séparateur "
+                     "virgule, point-virgule ou tabulation)";
+        }
+    }
+    if (raison.empty())
+        raison = "en-tête illisible (guillemet mal placé)";
+    return raison;
+}
+
+class Sortie {
+public:
+    explicit Sortie(std::ostream& flux) : flux_(flux) { tampon_.reserve(TailleVidage + 4096); }
+    std::string& tampon() { return tampon_; }
+    void peutVider() {
+        if (tampon_.size() >= TailleVidage)
+            vider();
+    }
+    bool vider() {
+        flux_.write(tampon_.data(), static_cast<std::streamsize>(tampon_.size()));
+        tampon_.clear();
+        return static_cast<bool>(flux_);
+    }
+    bool ok() const { return static_cast<bool>(flux_); }
+
+private:
+    static constexpr std::size_t TailleVidage = 1 << 16;
+    std::ostream& flux_;
+    std::string tampon_;
+};
+
+} // namespace
+
+int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages) {
+    csv::SourceLignes source(entree);
+    csv::SourceLignes::Ligne premiere;
+    if (!source.suivante(premiere)) {
+        messages << Programme << " : "
+                 << (source.erreurLecture() ? "erreur de lecture du fichier"
+                                            : "fichier vide : la ligne d'en-tête manque")
+                 << '\n';
+        return SortieMauvaisUsage;
+    }
+
+    Sortie sortie(flux);
+    std::string& out = sortie.tampon();
+    std::string_view enTeteTexte = premiere.texte;
+    if (enTeteTexte.substr(0, Bom.size()) == Bom) {
+        enTeteTexte.remove_prefix(Bom.size());
+        out += Bom;
+    }
+    EnTete enTete;
+    if (const std::string raison = AnalyserEnTete(enTeteTexte, enTete); !raison.empty()) {
+        messages << Programme << " : " << raison << '\n';
+        return SortieMauvaisUsage;
+    }
+    const char sep = enTete.separateur;
+    const std::string finLigne = premiere.fin == "\r\n" ? "\r\n" : "\n";
+    const std::size_t nbEntree = enTete.champs.size();
+
+    for (std::size_t i = 0; i < nbEntree; ++i) {
+        if (i)
+            out += sep;
+        csv::EcrireChamp(out, enTete.champs[i], sep);
+    }
+    for (const std::string_view nom : NomsChamps) {
+        out += sep;
+        out += nom;
+    }
+    out += sep;
+    out += "Erreur";
+    out += finLigne;
+
+    csv::Lecteur lecteur(source, sep);
+    csv::Enregistrement e;
+    TAffichage affichage;
+    long long illisibles = 0;
+    auto texte = [&](Colonne c, std::string_view parDefaut) {
+        return enTete.positions[c] ? e.champ(*enTete.positions[c]) : parDefaut;
+    };
+
+    while (lecteur.lire(e)) {
+        if (e.probleme == csv::Probleme::Aucun && e.nbChamps != nbEntree)
+            e.probleme = csv::Probleme::NombreDeChamps;
+
+        for (std::size_t i = 0; i < nbEntree; ++i) {
+            if (i)
+                out += sep;
+            csv::EcrireChamp(out, e.champ(i), sep);
+        }
+
+        if (e.probleme != csv::Probleme::Aucun) {
+            ++illisibles;
+            out.append(NombreChamps, sep);
+            out += sep;
+            csv::EcrireChamp(out, csv::DecrireProbleme(e, nbEntree), sep);
+        } else {
+            TSaisie saisie;
+            saisie.SMB5A = texte(ColSMB5A, {});
+            saisie.NBA = texte(ColNBA, {});
+            saisie.SF = texte(ColSF, {});
+            saisie.AllFam = texte(ColAllFam, {});
+            saisie.NbrEnf = texte(ColNbrEnf, "0");
+            CalculerAffichage(saisie, affichage);
+            for (std::size_t i = 0; i < NombreChamps; ++i) {
+                out += sep;
+                if (i < affichage.nbEcrits)
+                    csv::EcrireChamp(out, affichage.textes[i], sep);
+            }
+            out += sep;
+            csv::EcrireChamp(out, affichage.erreur, sep);
+        }
+        out += finLigne;
+        sortie.peutVider();
+    }
+
+    if (!sortie.vider()) {
+        messages << Programme << " : erreur d'écriture des résultats\n";
+        return SortieMauvaisUsage;
+    }
+    if (source.erreurLecture()) {
+        messages << Programme << " : erreur de lecture du fichier\n";
+        return SortieMauvaisUsage;
+    }
+    if (illisibles > 0) {
+        messages << Programme << " : " << illisibles
+                 << (illisibles > 1 ? " lignes illisibles" : " ligne illisible")
+                 << " (voir la colonne Erreur)\n";
+        return SortieEchec;
+    }
+    return SortieSucces;
+}
+
+} // namespace pension

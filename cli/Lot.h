@@ -1,0 +1,22 @@
+// Batch mode: a CSV file of cases in, the same file with the ten result texts
+// and the error text of each case appended, out.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+namespace pension {
+
+// Exit statuses of the command-line calculator.
+inline constexpr int SortieSucces = 0;
+inline constexpr int SortieEchec = 1;   // a case refused, or a row that could not be read
+inline constexpr int SortieMauvaisUsage = 2;
+
+// Reads the cases from `entree` and writes the results to `sortie`, one row
+// for each row read, in order; messages for the user go to `messages`.
+// Returns 0 when every row could be read, 1 when some row was malformed, 2
+// when the input cannot be used at all (no header, missing columns, read or
+// write error).
+int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages);
+
+} // namespace pension

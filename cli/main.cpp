@@ -1,0 +1,203 @@
+// calcul-pension-cli: the pension calculator on the command line, giving the
+// same texts as the calculator window, for one case or a whole CSV file.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "Affichage.h"
+#include "Lot.h"
+
+namespace {
+
+constexpr const char* Programme = "calcul-pension-cli";
+
+std::string Version() { return std::string(Programme) + " " + CALCUL_PENSION_VERSION; }
+
+void FranciserAide(CLI::App& app) {
+    auto f = app.get_formatter();
+    f->label("Usage", "Utilisation");
+    f->label("OPTIONS", "OPTIONS");
+    f->label("SUBCOMMAND", "COMMANDE");
+    f->label("SUBCOMMANDS", "COMMANDES");
+    f->label("REQUIRED", "(obligatoire)");
+    f->label("Positionals", "Arguments");
+    f->column_width(30);
+}
+
+std::string RaisonFichier(int erreur) {
+    switch (erreur) {
+    case ENOENT:
+        return "fichier introuvable";
+    case EACCES:
+        return "accès refusé";
+    case EISDIR:
+        return "c'est un dossier, pas un fichier";
+    default:
+        return "lecture impossible (" + std::string(std::strerror(erreur)) + ")";
+    }
+}
+
+// Describes a command-line mistake in French.
+std::string DecrireErreurUsage(const CLI::ParseError& e) {
+    const std::string nom = e.get_name();
+    const std::string detail = e.what();
+    if (nom == "ArgumentMismatch") {
+        const auto deuxPoints = detail.find(':');
+        return "l'option " + detail.substr(0, deuxPoints) + " attend une valeur";
+    }
+    if (nom == "ConversionError" || nom == "ValidationError")
+        return "valeur refusée (" + detail + ")";
+    return detail;
+}
+
+int Calcul(const pension::TSaisie& saisie) {
+    const pension::TAffichage a = pension::CalculerAffichage(saisie);
+    for (const pension::Champ c : pension::OrdreAffichage) {
+        if (a.ecrit(c))
+            std::cout << pension::LibellesChamps[static_cast<std::size_t>(c)] << ' ' << a.texte(c)
+                      << '\n';
+    }
+    std::cout.flush();
+    if (!a.erreur.empty()) {
+        std::cerr << a.erreur << '\n';
+        return pension::SortieEchec;
+    }
+    return pension::SortieSucces;
+}
+
+int Lot(const std::string& fichier) {
+    std::ios::sync_with_stdio(false);
+    if (fichier == "-")
+        return pension::TraiterLot(std::cin, std::cout, std::cerr);
+    std::ifstream entree(fichier, std::ios::binary);
+    if (!entree) {
+        const int erreur = errno;
+        std::cerr << Programme << " : « " << fichier << " » : " << RaisonFichier(erreur) << '\n';
+        return pension::SortieMauvaisUsage;
+    }
+    return pension::TraiterLot(entree, std::cout, std::cerr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Calcul de Pension Retraite : la pension mensuelle d'un retraité, champ par "
+                 "champ, avec les mêmes textes que la fenêtre du calculateur.",
+                 Programme};
+    FranciserAide(app);
+    app.set_help_flag("-h,--help", "Affiche cette aide et quitte");
+    bool version = false;
+    app.add_flag("--version", version, "Affiche la version et quitte");
+    app.allow_extras();
+    app.require_subcommand(0, 1);
+    app.footer("Exemples :\n"
+               "  calcul-pension-cli calcul --salaire 40000 --annees 32\n"
+               "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 "
+               "--allocation 1 --enfants 6\n"
+               "  calcul-pension-cli lot cas.csv > resultats.csv\n"
+               "Une valeur qui commence par « - » s'écrit avec « = » : --salaire=-15000");
+
+    pension::TSaisie saisie;
+    std::string salaire, annees, situation = "1", allocation = "0", enfants = "0";
+    CLI::App* calcul = app.add_subcommand(
+        "calcul", "Calcule un cas et affiche les dix résultats, un par ligne, avec leur libellé");
+    calcul->group("Commandes");
+    calcul->set_help_flag("-h,--help", "Affiche cette aide et quitte");
+    calcul
+        ->add_option("--salaire", salaire,
+                     "Mensuel moyen des bruts des 5 années, tel qu'on le tape (point décimal)")
+        ->type_name("TEXTE");
+    calcul->add_option("--annees", annees, "Nombre d'années de travail, tel qu'on le tape")
+        ->type_name("TEXTE");
+    calcul
+        ->add_option("--situation", situation,
+                     "Situation familiale : 0 Célibataire, 1 Marié avec Conjoint à Charge "
+                     "(Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf "
+                     "(par défaut 1)")
+        ->type_name("N");
+    calcul->add_option("--allocation", allocation,
+                       "Allocation familiale : 0 Non, 1 Oui (par défaut 0)")
+        ->type_name("N");
+    calcul
+        ->add_option("--enfants", enfants,
+                     "Nombre d'enfants, lu seulement avec l'allocation (par défaut 0)")
+        ->type_name("TEXTE");
+
+    std::string fichier = "-";
+    CLI::App* lot = app.add_subcommand(
+        "lot", "Calcule un fichier CSV de cas (colonnes SMB5A, NBA, SF, AllFam et, au choix, "
+               "NbrEnf) et écrit le même fichier complété des résultats et de la colonne Erreur");
+    lot->group("Commandes");
+    lot->set_help_flag("-h,--help", "Affiche cette aide et quitte");
+    lot->add_option("FICHIER", fichier, "Fichier CSV à lire ; entrée standard si absent ou « - »")
+        ->type_name("FICHIER");
+
+    for (CLI::App* sous : {calcul, lot}) {
+        FranciserAide(*sous);
+        sous->allow_extras();
+    }
+    calcul->footer("Exemples :\n"
+                   "  calcul-pension-cli calcul --salaire 40000 --annees 32\n"
+                   "  calcul-pension-cli calcul --salaire 15000.50 --annees 20 --situation 0\n"
+                   "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 "
+                   "--allocation 1 --enfants 6\n"
+                   "Une valeur qui commence par « - » s'écrit avec « = » : --salaire=-15000\n"
+                   "Sortie : 0 si le calcul aboutit, 1 si un texte est refusé (message sur la "
+                   "sortie d'erreur), 2 pour une commande mal formée.");
+    lot->footer("Le séparateur (virgule, point-virgule ou tabulation) est reconnu sur la ligne "
+                "d'en-tête et repris en sortie ; les autres colonnes passent telles quelles.\n"
+                "Sortie : 0 si toutes les lignes ont pu être lues (un texte refusé est un "
+                "résultat, dans la colonne Erreur), 1 si une ligne est mal formée, 2 pour une "
+                "commande mal formée ou un fichier illisible.\n"
+                "Exemple : calcul-pension-cli lot cas.csv > resultats.csv");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << Programme << " : " << DecrireErreurUsage(e) << '\n'
+                  << "Pour l'aide : " << Programme << " --help\n";
+        return pension::SortieMauvaisUsage;
+    }
+
+    if (version) {
+        std::cout << Version() << '\n';
+        return pension::SortieSucces;
+    }
+    if (const auto restes = app.remaining(true); !restes.empty()) {
+        std::string liste;
+        for (const auto& r : restes)
+            liste += (liste.empty() ? "" : " ") + r;
+        std::cerr << Programme << " : argument inattendu : " << liste << '\n'
+                  << "Pour l'aide : " << Programme << " --help\n";
+        return pension::SortieMauvaisUsage;
+    }
+
+    if (calcul->parsed()) {
+        for (const auto& [option, valeur] : {std::pair{"--salaire", calcul->count("--salaire")},
+                                            std::pair{"--annees", calcul->count("--annees")}}) {
+            if (valeur == 0) {
+                std::cerr << Programme << " : l'option " << option << " est obligatoire\n"
+                          << "Pour l'aide : " << Programme << " calcul --help\n";
+                return pension::SortieMauvaisUsage;
+            }
+        }
+        saisie.SMB5A = salaire;
+        saisie.NBA = annees;
+        saisie.SF = situation;
+        saisie.AllFam = allocation;
+        saisie.NbrEnf = enfants;
+        return Calcul(saisie);
+    }
+    if (lot->parsed())
+        return Lot(fichier);
+
+    std::cerr << Programme << " : indiquez une commande, calcul ou lot\n"
+              << "Pour l'aide : " << Programme << " --help\n";
+    return pension::SortieMauvaisUsage;
+}
