@@ -20,9 +20,12 @@ static_assert(std::numeric_limits<double>::digits == 53 && std::numeric_limits<d
               "the calculation stores its quantities as IEEE 754 doubles");
 
 // Floating-point failures are recognised from the values themselves, never
-// from the processor's flags: a non-finite result from finite operands is an
-// overflow, a zero divisor a division by zero, a NaN from non-NaN operands an
-// invalid operation. Each operation checks its result only on the rare path.
+// from the processor's flags. The operands of every step are finite doubles
+// (the inputs are checked on entry, and every stored quantity is checked when
+// it is stored), and the extended range is far wider than the double range,
+// so a step cannot leave the extended range: a failure can only show at the
+// store, as an infinity (overflow: the result is too large for a double) or
+// a NaN (invalid operation). A zero divisor is caught at the division.
 class Etendu {
 public:
     using Natif = long double;
@@ -39,16 +42,16 @@ public:
     }
     constexpr Natif valeur() const { return v_; }
 
-    friend Etendu operator+(Etendu a, Etendu b) { return verifier(a.v_ + b.v_, a, b); }
-    friend Etendu operator-(Etendu a, Etendu b) { return verifier(a.v_ - b.v_, a, b); }
-    friend Etendu operator*(Etendu a, Etendu b) { return verifier(a.v_ * b.v_, a, b); }
+    friend Etendu operator+(Etendu a, Etendu b) { return natif(a.v_ + b.v_); }
+    friend Etendu operator-(Etendu a, Etendu b) { return natif(a.v_ - b.v_); }
+    friend Etendu operator*(Etendu a, Etendu b) { return natif(a.v_ * b.v_); }
     friend Etendu operator/(Etendu a, Etendu b) {
-        if (b.v_ == 0 && !std::isnan(a.v_)) [[unlikely]] {
-            if (a.v_ == 0)
+        if (b.v_ == 0) [[unlikely]] {
+            if (a.v_ == 0 || std::isnan(a.v_))
                 throw EInvalidOp();
             throw EZeroDivide();
         }
-        return verifier(a.v_ / b.v_, a, b);
+        return natif(a.v_ / b.v_);
     }
 
     // Rounding to double when a quantity is stored.
@@ -57,33 +60,21 @@ public:
         if (!std::isfinite(d)) [[unlikely]] {
             if (std::isnan(d))
                 throw EInvalidOp();
-            if (std::isfinite(v_))
-                throw EOverflow();
+            throw EOverflow();
         }
         return d;
     }
 
 private:
-    static Etendu verifier(Natif r, Etendu a, Etendu b) {
-        if (!std::isfinite(r)) [[unlikely]] {
-            if (std::isnan(r)) {
-                if (!std::isnan(a.v_) && !std::isnan(b.v_))
-                    throw EInvalidOp();
-            } else if (std::isfinite(a.v_) && std::isfinite(b.v_)) {
-                throw EOverflow();
-            }
-        }
-        return natif(r);
-    }
-
     Natif v_ = 0;
 };
 
-// Comparisons of stored quantities (doubles): an unordered comparison is an
-// invalid operation, as the processor's ordered compare reports it.
-inline void verifierComparable(double a) {
-    if (std::isnan(a)) [[unlikely]]
+// An input that enters the calculation: a NaN or an infinity can only lead to
+// an invalid operation (infinity minus infinity, or an unordered comparison).
+inline double verifierEntree(double x) {
+    if (!std::isfinite(x)) [[unlikely]]
         throw EInvalidOp();
+    return x;
 }
 
 } // namespace pension

@@ -19,7 +19,6 @@ constexpr Etendu ImpotHautTranche2 = Etendu::natif(31000.0L + 0x1p-49L);
 static_assert(90000.0L * 0.30L + 4000.0L == 31000.0L + 0x1p-49L);
 
 double ImpotBrut(double B) {
-    verifierComparable(B);
     if (B <= 10000)
         return 0;
     if (B <= 30000)
@@ -54,9 +53,8 @@ TResultatCalcul CalculerPension(const TDonneesCalcul& d) {
     if (r.TxMax > 80)
         r.TxMax = 80;
 
-    r.SalP = (Etendu(d.SMB5A) * Etendu(r.TxMax) / Etendu(100.0)).enDouble();
+    r.SalP = (Etendu(verifierEntree(d.SMB5A)) * Etendu(r.TxMax) / Etendu(100.0)).enDouble();
 
-    verifierComparable(r.SalP);
     r.RSS = 0;
     if (r.SalP > 15000)
         r.RSS = (TauxSecuriteSociale * Etendu(r.SalP)).enDouble();

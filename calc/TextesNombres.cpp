@@ -89,76 +89,130 @@ FormeDecimale VersFormeDecimale(double x, int precision, int decimales) {
 
 namespace {
 
-// Appends the general rendering of x to `sortie`.
-void AjouterTexteGeneral(std::string& sortie, double x) {
+// Texts are built in a small buffer and copied once into the result.
+class Tampon {
+public:
+    void ajouter(char c) { t_[n_++] = c; }
+    void ajouter(std::string_view s) {
+        std::memcpy(t_ + n_, s.data(), s.size());
+        n_ += s.size();
+    }
+    void zeros(std::size_t k) {
+        std::memset(t_ + n_, '0', k);
+        n_ += k;
+    }
+    std::string_view texte() const { return {t_, n_}; }
+    std::size_t taille() const { return n_; }
+
+private:
+    // Longest text: "-" 18 digits "." 2 digits, or "-d.ddddddddddddddE-ddd"
+    // and its completion.
+    char t_[48];
+    std::size_t n_ = 0;
+};
+
+// Writes the integer n in decimal.
+void AjouterEntier(Tampon& sortie, std::uint64_t n) {
+    char t[24];
+    const auto fin = std::to_chars(t, t + sizeof t, n).ptr;
+    sortie.ajouter(std::string_view(t, static_cast<std::size_t>(fin - t)));
+}
+
+// Appends the general rendering of x, from its decimal form.
+void AjouterTexteGeneralParForme(Tampon& sortie, double x) {
     const FormeDecimale f = VersFormeDecimale(x, 15, SansLimiteDecimales);
     if (f.Exposant == ExposantNaN) {
-        sortie += "NAN";
+        sortie.ajouter("NAN");
         return;
     }
     if (f.Exposant == ExposantInfini) {
-        sortie += f.Negatif ? "-INF" : "INF";
+        sortie.ajouter(f.Negatif ? "-INF" : "INF");
         return;
     }
     const std::string_view c = f.chiffres();
     if (c.empty()) {
-        sortie += '0';
+        sortie.ajouter('0');
         return;
     }
     if (f.Negatif)
-        sortie += '-';
+        sortie.ajouter('-');
     const int E = f.Exposant;
-    const int n = static_cast<int>(c.size());
+    const auto n = c.size();
     if (E > 15 || E < -3) {
-        sortie += c[0];
+        sortie.ajouter(c[0]);
         if (n > 1) {
-            sortie += '.';
-            sortie.append(c.substr(1));
+            sortie.ajouter('.');
+            sortie.ajouter(c.substr(1));
         }
-        sortie += 'E';
+        sortie.ajouter('E');
         const int e = E - 1;
         if (e < 0)
-            sortie += '-';
+            sortie.ajouter('-');
         char tampon[8];
         const auto fin = std::to_chars(tampon, tampon + sizeof tampon, std::abs(e)).ptr;
-        sortie.append(tampon, fin);
+        sortie.ajouter(std::string_view(tampon, static_cast<std::size_t>(fin - tampon)));
     } else if (E > 0) {
-        if (n <= E) {
-            sortie.append(c);
-            sortie.append(static_cast<std::size_t>(E - n), '0');
+        const auto entiers = static_cast<std::size_t>(E);
+        if (n <= entiers) {
+            sortie.ajouter(c);
+            sortie.zeros(entiers - n);
         } else {
-            sortie.append(c.substr(0, static_cast<std::size_t>(E)));
-            sortie += '.';
-            sortie.append(c.substr(static_cast<std::size_t>(E)));
+            sortie.ajouter(c.substr(0, entiers));
+            sortie.ajouter('.');
+            sortie.ajouter(c.substr(entiers));
         }
     } else {
-        sortie += "0.";
-        sortie.append(static_cast<std::size_t>(-E), '0');
-        sortie.append(c);
+        sortie.ajouter("0.");
+        sortie.zeros(static_cast<std::size_t>(-E));
+        sortie.ajouter(c);
     }
+}
+
+// Appends the general rendering of x.
+void AjouterTexteGeneral(Tampon& sortie, double x) {
+    // Whole and half numbers of at most 15 digits, such as the rates, are
+    // exact decimals: their text is their digits.
+    const double a = std::fabs(x);
+    if (a < 1e14 && a * 2 == std::floor(a * 2)) {
+        if (x < 0)
+            sortie.ajouter('-');
+        AjouterEntier(sortie, static_cast<std::uint64_t>(a));
+        if (a != std::floor(a))
+            sortie.ajouter(".5");
+        return;
+    }
+    AjouterTexteGeneralParForme(sortie, x);
 }
 
 } // namespace
 
 std::string TexteGeneral(double x) {
-    std::string s;
-    AjouterTexteGeneral(s, x);
-    return s;
+    Tampon t;
+    AjouterTexteGeneral(t, x);
+    return std::string(t.texte());
 }
 
 std::string FormatTaux(double x) {
-    std::string s;
-    AjouterTexteGeneral(s, x);
-    s += '%';
-    return s;
+    Tampon t;
+    AjouterTexteGeneral(t, x);
+    t.ajouter('%');
+    return std::string(t.texte());
 }
 
-std::string FormatMontant(double x) {
+namespace detail {
+
+std::string TexteGeneralParForme(double x) {
+    Tampon t;
+    AjouterTexteGeneralParForme(t, x);
+    return std::string(t.texte());
+}
+
+std::string FormatMontantParMotif(double x) {
     if (x == 0)
         return "0.00";
 
     // The rendering of the pattern "#.##".
-    std::string s;
+    Tampon s;
     const FormeDecimale f = VersFormeDecimale(x, 18, 2);
     const int E = f.Exposant;
     const std::string_view c = f.chiffres();
@@ -166,31 +220,80 @@ std::string FormatMontant(double x) {
         AjouterTexteGeneral(s, x);
     } else if (!c.empty()) {
         if (f.Negatif)
-            s += '-';
-        const int n = static_cast<int>(c.size());
-        if (E > 0) {
-            if (n <= E) {
-                s.append(c);
-                s.append(static_cast<std::size_t>(E - n), '0');
-            } else {
-                s.append(c.substr(0, static_cast<std::size_t>(E)));
-            }
-        }
-        if (n > E) {
-            s += '.';
+            s.ajouter('-');
+        const auto n = c.size();
+        const auto entiers = static_cast<std::size_t>(E > 0 ? E : 0);
+        if (n <= entiers) {
+            s.ajouter(c);
+            s.zeros(entiers - n);
+        } else {
+            s.ajouter(c.substr(0, entiers));
+            s.ajouter('.');
             if (E < 0)
-                s.append(static_cast<std::size_t>(-E), '0');
-            s.append(c.substr(static_cast<std::size_t>(E > 0 ? E : 0)));
+                s.zeros(static_cast<std::size_t>(-E));
+            s.ajouter(c.substr(entiers));
         }
     }
 
     // Completion to two decimals, on the first "." of the pattern text.
-    const auto point = s.find('.');
-    if (point == std::string::npos)
-        s += ".00";
-    else if (s.size() - point == 2)
-        s += '0';
-    return s;
+    const std::string_view t = s.texte();
+    const auto point = t.find('.');
+    if (point == std::string_view::npos)
+        s.ajouter(".00");
+    else if (t.size() - point == 2)
+        s.ajouter('0');
+    return std::string(s.texte());
+}
+
+} // namespace detail
+
+std::string FormatMontant(double x) {
+    if (x == 0)
+        return "0.00";
+    if (!std::isfinite(x))
+        return detail::FormatMontantParMotif(x);
+
+    Tampon s;
+    // Whole amounts below 2^53 are exact: their digits and ".00".
+    const double a = std::fabs(x);
+    if (a < 0x1p53 && a == std::floor(a)) {
+        if (x < 0)
+            s.ajouter('-');
+        AjouterEntier(s, static_cast<std::uint64_t>(a));
+        s.ajouter(".00");
+        return std::string(s.texte());
+    }
+
+    char c[ChiffresExacts];
+    const int E = DixHuitChiffres(x, c);
+    // From 10^16 on, all 18 digits are kept and the cents may not fit in 64
+    // bits; below 0.001 the amount always shows as ".00".
+    if (E > 16)
+        return detail::FormatMontantParMotif(x);
+    if (E < -2)
+        return ".00";
+
+    // The same two-stage rounding in integer arithmetic: the digits down to
+    // the cent, plus one when the next digit of the 18 is 5 or more.
+    const int k = E + 2;
+    std::uint64_t centimes = 0;
+    for (int i = 0; i < k; ++i)
+        centimes = centimes * 10 + static_cast<unsigned>(c[i] - '0');
+    if (k < ChiffresExacts)
+        centimes += c[k] >= '5';
+    if (centimes == 0)
+        return ".00"; // an amount that becomes zero loses its sign
+
+    if (x < 0)
+        s.ajouter('-');
+    const std::uint64_t unites = centimes / 100;
+    const auto reste = static_cast<unsigned>(centimes % 100);
+    if (unites != 0)
+        AjouterEntier(s, unites);
+    s.ajouter('.');
+    s.ajouter(static_cast<char>('0' + reste / 10));
+    s.ajouter(static_cast<char>('0' + reste % 10));
+    return std::string(s.texte());
 }
 
 } // namespace pension

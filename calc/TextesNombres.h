@@ -43,4 +43,14 @@ std::string FormatMontant(double x);
 // A rate followed by a percent sign: 80%, 82.5%.
 std::string FormatTaux(double x);
 
+namespace detail {
+// FormatMontant by the general route: the decimal form at two decimals laid
+// out as the pattern "#.##" and completed to two decimals. FormatMontant
+// gives the same texts, faster for the amounts below 10^16.
+std::string FormatMontantParMotif(double x);
+// TexteGeneral by the general route, from the decimal form at 15 digits.
+// TexteGeneral gives the same texts, faster for whole and half numbers.
+std::string TexteGeneralParForme(double x);
+} // namespace detail
+
 } // namespace pension

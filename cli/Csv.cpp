@@ -198,23 +198,29 @@ bool Lecteur::lire(Enregistrement& e) {
     suite_.clear();
     std::string_view finPrecedente = ligne_.fin;
     SourceLignes::Ligne suivante;
+    auto nonFerme = [&] {
+        // The record is what its first line holds, and the lines taken are
+        // read again as records of their own.
+        e.nbChamps = champsPremiereLigne;
+        e.champs[e.nbChamps - 1] = champOuvert;
+        e.probleme = Probleme::GuillemetNonFerme;
+        source_.remettre(std::move(suite_));
+        return true;
+    };
     while (etat.dansGuillemets) {
         if (finPrecedente.empty() || taille > SuiteMaximale ||
-            suite_.size() >= LignesSuiteMaximales || !source_.suivante(suivante)) {
-            // Unclosed: the record is what its first line holds, and the
-            // lines taken are read again as records of their own.
-            e.nbChamps = champsPremiereLigne;
-            e.champs[e.nbChamps - 1] = champOuvert;
-            e.probleme = Probleme::GuillemetNonFerme;
-            source_.remettre(std::move(suite_));
-            return true;
-        }
+            suite_.size() >= LignesSuiteMaximales || !source_.suivante(suivante))
+            return nonFerme();
         etat.courant().append(finPrecedente);
         etat.analyser(suivante.texte);
         taille += suivante.texte.size() + 2;
         finPrecedente = suivante.fin;
         suite_.push_back(std::move(suivante));
     }
+    // A quote that closes on a later line but leaves a malformed record was
+    // most likely a stray one: keep the following lines as their own rows.
+    if (e.probleme != Probleme::Aucun || (champsAttendus_ != 0 && e.nbChamps != champsAttendus_))
+        return nonFerme();
     return true;
 }
 
@@ -236,13 +242,12 @@ void EcrireChamp(std::string& sortie, std::string_view champ, char separateur) {
         const char premier = champ.front();
         const char dernier = champ.back();
         guillemets = premier == ' ' || premier == '\t' || dernier == ' ' || dernier == '\t';
-        if (!guillemets) {
-            for (const char c : champ) {
-                if (c == separateur || c == '"' || c == '\n' || c == '\r') {
-                    guillemets = true;
-                    break;
-                }
-            }
+        // Characters that need quotes are all below '#' ('"', CR, LF, tab,
+        // space) or the separator: most texts are passed over by one test.
+        for (std::size_t i = 0; !guillemets && i < champ.size(); ++i) {
+            const char c = champ[i];
+            guillemets = c == separateur ||
+                         (static_cast<unsigned char>(c) < '#' && (c == '"' || c == '\n' || c == '\r'));
         }
     }
     if (!guillemets) {

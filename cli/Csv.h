@@ -69,7 +69,11 @@ public:
     static constexpr std::size_t SuiteMaximale = 1 << 20;
     static constexpr std::size_t LignesSuiteMaximales = 10000;
 
-    Lecteur(SourceLignes& source, char separateur) : source_(source), sep_(separateur) {}
+    // With `champsAttendus` given, a record that spans several lines is only
+    // accepted if it is well formed with that many fields; otherwise its
+    // opening quote is taken as unclosed and the next lines are read again.
+    Lecteur(SourceLignes& source, char separateur, std::size_t champsAttendus = 0)
+        : source_(source), sep_(separateur), champsAttendus_(champsAttendus) {}
 
     // Next record; blank lines carry no record and are passed over.
     bool lire(Enregistrement& e);
@@ -77,6 +81,7 @@ public:
 private:
     SourceLignes& source_;
     char sep_;
+    std::size_t champsAttendus_;
     SourceLignes::Ligne ligne_;
     std::vector<SourceLignes::Ligne> suite_;
 };

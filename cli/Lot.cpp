@@ -148,7 +148,7 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
     out += "Erreur";
     out += finLigne;
 
-    csv::Lecteur lecteur(source, sep);
+    csv::Lecteur lecteur(source, sep, nbEntree);
     csv::Enregistrement e;
     TAffichage affichage;
     long long illisibles = 0;
@@ -179,10 +179,12 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
             saisie.AllFam = texte(ColAllFam, {});
             saisie.NbrEnf = texte(ColNbrEnf, "0");
             CalculerAffichage(saisie, affichage);
+            // Result texts hold only digits, '.', '-', '%' and 'E': never
+            // anything that needs quotes.
             for (std::size_t i = 0; i < NombreChamps; ++i) {
                 out += sep;
                 if (i < affichage.nbEcrits)
-                    csv::EcrireChamp(out, affichage.textes[i], sep);
+                    out += affichage.textes[i];
             }
             out += sep;
             csv::EcrireChamp(out, affichage.erreur, sep);

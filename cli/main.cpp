@@ -2,6 +2,7 @@
 // same texts as the calculator window, for one case or a whole CSV file.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -73,12 +74,16 @@ int Lot(const std::string& fichier) {
     std::ios::sync_with_stdio(false);
     if (fichier == "-")
         return pension::TraiterLot(std::cin, std::cout, std::cerr);
-    std::ifstream entree(fichier, std::ios::binary);
-    if (!entree) {
-        const int erreur = errno;
+    auto refuser = [&](int erreur) {
         std::cerr << Programme << " : « " << fichier << " » : " << RaisonFichier(erreur) << '\n';
         return pension::SortieMauvaisUsage;
-    }
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(fichier, ec))
+        return refuser(EISDIR);
+    std::ifstream entree(fichier, std::ios::binary);
+    if (!entree)
+        return refuser(errno);
     return pension::TraiterLot(entree, std::cout, std::cerr);
 }
 

@@ -1,6 +1,7 @@
 // Number texts: the two-stage rounding (18 significant digits to nearest,
 // ties to even, then half away from zero) and the layout of the texts.
 #include <cmath>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
                     CasTexte{"TresPetit", 1.5e-300, "1.5E-300%"}),
     NomCas);
 
+TEST(Taux, VoieRapideEgaleLaVoieGenerale) {
+    // Whole and half numbers take a short route; it must give the texts of
+    // the general one, up to where 15 significant digits no longer suffice.
+    std::mt19937_64 g(80);
+    std::uniform_int_distribution<long long> entiers(0, 1LL << 62);
+    auto verifier = [](double x) {
+        for (const double v : {x, -x})
+            EXPECT_EQ(TexteGeneral(v), detail::TexteGeneralParForme(v)) << std::hexfloat << v;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const long long n = entiers(g) >> (i % 62);
+        verifier(static_cast<double>(n));
+        verifier(static_cast<double>(n) + 0.5);
+        verifier(static_cast<double>(n) + 0.25);
+    }
+    for (const double limite : {1e14, 1e15, 1e16}) {
+        for (int pas = -8; pas <= 8; ++pas)
+            verifier(limite + pas * 0.5);
+    }
+}
+
 TEST(FormeDecimale, RetenueJusquAUnNouveauChiffre) {
     // 0.0096 at two decimals: k = 0, the carry gives the single digit 1.
     const FormeDecimale f = VersFormeDecimale(0.0096, 18, 2);
@@ -112,6 +134,47 @@ TEST(TexteGeneral, FormesExposantEtPositionnelle) {
     EXPECT_EQ(TexteGeneral(9.9999e-5), "9.9999E-5");
     EXPECT_EQ(TexteGeneral(1e100), "1E100");
     EXPECT_EQ(TexteGeneral(1234.5), "1234.5");
+}
+
+TEST(Montant, VoieRapideEgaleLaVoieGenerale) {
+    // FormatMontant renders amounts below 10^16 by integer arithmetic on the
+    // 18 digits; it must give the texts of the general route everywhere,
+    // above all on and around the half cents.
+    std::mt19937_64 g(15000);
+    std::uniform_real_distribution<double> exposant(-6.0, 19.5);
+    std::uniform_int_distribution<long long> centimes(0, 99999999999);
+    std::uniform_int_distribution<int> voisins(-3, 3);
+    std::size_t ecarts = 0;
+    auto verifier = [&](double x) {
+        for (const double v : {x, -x}) {
+            const std::string rapide = FormatMontant(v);
+            const std::string general = detail::FormatMontantParMotif(v);
+            if (rapide != general && ++ecarts <= 10)
+                ADD_FAILURE() << std::hexfloat << v << " : " << rapide << " / " << general;
+        }
+    };
+    for (int i = 0; i < 300000; ++i) {
+        verifier(std::pow(10.0, exposant(g)));
+        // Half cents and their neighbours, one or a few units in the last
+        // place away.
+        double demi = (static_cast<double>(centimes(g)) + 0.5) / 100;
+        for (int j = voisins(g); j != 0; j += j > 0 ? -1 : 1)
+            demi = std::nextafter(demi, j > 0 ? 1e300 : 0.0);
+        verifier(demi);
+        verifier(static_cast<double>(centimes(g)) / 8); // exact eighths: .125, .375 ...
+    }
+    std::uniform_int_distribution<long long> entiers(0, 1LL << 62);
+    for (int i = 0; i < 100000; ++i) {
+        const long long n = entiers(g) >> (i % 62);
+        verifier(static_cast<double>(n));
+        verifier(static_cast<double>(n) + 0.5);
+    }
+    for (double p = 1e-4; p < 1e20; p *= 10) {
+        verifier(p);
+        verifier(std::nextafter(p, 0.0));
+        verifier(std::nextafter(p, 1e300));
+    }
+    EXPECT_EQ(ecarts, 0u);
 }
 
 } // namespace

@@ -157,6 +157,21 @@ def montant_demi_centime(alea, nba):
     return texte_decimal(q, 12, 'proche')
 
 
+def montant_grand(alea, nba):
+    """Montant qui donne un salaire principal entre 10^14 et 10^19 avec une
+    partie fractionnaire en huitièmes : là, l'arrondi à 18 chiffres décide
+    seul des centimes affichés."""
+    tx = taux_max(nba)
+    if tx <= 0 or tx not in (Fraction(25, 2), 25, 50, Fraction(125, 2), 80):
+        tx = Fraction(80)
+    salp = alea.randint(10 ** 14, 10 ** alea.randint(15, 19)) + Fraction(alea.randint(0, 7), 8)
+    q = salp * 100 / tx
+    for d in range(0, 12):
+        if (q * 10 ** d).denominator == 1:
+            return texte_decimal(q, d, 'proche')
+    return texte_decimal(q, 12, 'proche')
+
+
 def montant_long(alea):
     r = alea.random()
     if r < 0.3:
@@ -257,6 +272,8 @@ def texte_smb5a(alea, nba):
         return montant_exposant(alea)
     if r < 0.98:
         return montant_scientifique(alea)
+    if r < 0.99:
+        return montant_grand(alea, nba)
     if r < 0.999:
         return "%s.%s" % (alea.randint(0, 100000), "".join(
             alea.choice("0123456789") for _ in range(alea.randint(5, 20))))

@@ -1,0 +1,162 @@
+// Speed of the engine's routines on realistic data, beside the standard
+// library's own conversions on the same values as references.
+#include <charconv>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Lecture.h"
+#include "Pension.h"
+#include "TextesNombres.h"
+
+namespace {
+
+constexpr std::size_t Taille = 4096; // a power of two
+
+// Amounts with cents, up to a few hundred thousand, as the calculation
+// produces them (a division by 100 of a product, so not exact decimals).
+const std::vector<double>& Montants() {
+    static const std::vector<double> v = [] {
+        std::mt19937_64 g(20121);
+        std::uniform_int_distribution<long> centimes(0, 40000000);
+        std::uniform_int_distribution<int> annees(5, 40);
+        std::vector<double> r;
+        for (std::size_t i = 0; i < Taille; ++i) {
+            const long double brut = centimes(g) / 100.0L;
+            const int taux = annees(g) * 5 / 2;
+            r.push_back(static_cast<double>(brut * (taux > 80 ? 80 : taux) / 100));
+        }
+        return r;
+    }();
+    return v;
+}
+
+const std::vector<double>& Taux() {
+    static const std::vector<double> v = [] {
+        std::vector<double> r;
+        for (std::size_t i = 0; i < Taille; ++i)
+            r.push_back(static_cast<double>(5 + i % 36) * 2.5);
+        return r;
+    }();
+    return v;
+}
+
+// Average gross texts as users type them: whole amounts, one or two
+// decimals, sometimes with blanks around.
+const std::vector<std::string>& Textes() {
+    static const std::vector<std::string> v = [] {
+        std::mt19937_64 g(1962);
+        std::uniform_int_distribution<long> montant(1000, 400000);
+        std::uniform_int_distribution<int> centimes(0, 99), forme(0, 9);
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < Taille; ++i) {
+            std::string t = std::to_string(montant(g));
+            const int f = forme(g);
+            if (f < 4)
+                t += "." + std::to_string(10 + centimes(g) % 90);
+            else if (f < 6)
+                t += "." + std::to_string(centimes(g) % 10);
+            r.push_back(t);
+        }
+        return r;
+    }();
+    return v;
+}
+
+const std::vector<std::string>& Entiers() {
+    static const std::vector<std::string> v = [] {
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < Taille; ++i)
+            r.push_back(std::to_string(i % 3 == 0 ? i % 16 : 5 + i % 36));
+        return r;
+    }();
+    return v;
+}
+
+void BM_FormatMontant(benchmark::State& etat) {
+    const auto& v = Montants();
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        std::string s = pension::FormatMontant(v[i++ & (Taille - 1)]);
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK(BM_FormatMontant);
+
+void BM_FormatTaux(benchmark::State& etat) {
+    const auto& v = Taux();
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        std::string s = pension::FormatTaux(v[i++ & (Taille - 1)]);
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK(BM_FormatTaux);
+
+void BM_Reference_to_chars(benchmark::State& etat) {
+    const auto& v = Montants();
+    std::size_t i = 0;
+    char tampon[32];
+    for (auto _ : etat) {
+        auto r = std::to_chars(tampon, tampon + sizeof tampon, v[i++ & (Taille - 1)],
+                               std::chars_format::scientific, 17);
+        benchmark::DoNotOptimize(r.ptr);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Reference_to_chars);
+
+void BM_LireNombre(benchmark::State& etat) {
+    const auto& v = Textes();
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        double d = pension::LireNombre(v[i++ & (Taille - 1)]);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_LireNombre);
+
+void BM_Reference_from_chars(benchmark::State& etat) {
+    const auto& v = Textes();
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        const std::string& t = v[i++ & (Taille - 1)];
+        double d;
+        std::from_chars(t.data(), t.data() + t.size(), d);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_Reference_from_chars);
+
+void BM_LireEntier(benchmark::State& etat) {
+    const auto& v = Entiers();
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        std::int32_t n = pension::LireEntier(v[i++ & (Taille - 1)]);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_LireEntier);
+
+void BM_CalculerPension(benchmark::State& etat) {
+    std::vector<pension::TDonneesCalcul> cas;
+    std::mt19937_64 g(2012);
+    std::uniform_int_distribution<long> centimes(0, 40000000);
+    std::uniform_int_distribution<int> annees(5, 40), situation(0, 4), alloc(0, 1), enfants(0, 15);
+    for (std::size_t i = 0; i < Taille; ++i)
+        cas.push_back({static_cast<double>(centimes(g)) / 100, annees(g), situation(g), alloc(g),
+                       enfants(g)});
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        pension::TResultatCalcul r = pension::CalculerPension(cas[i++ & (Taille - 1)]);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_CalculerPension);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Throughput and memory of the batch mode on a file of typical cases.
+
+Usage: debit_lot.py CALCUL_PENSION_CLI [LIGNES ...]
+
+Writes a CSV file of typical rows (amounts with cents, years 5 to 40, the
+family situations, the allowance with 0 to 15 children), runs
+`calcul-pension-cli lot` on it three times, and prints the best rate in rows
+per second and the peak resident memory of the process. Several sizes show
+whether memory stays flat as the file grows.
+"""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def ecrire_corpus(chemin, lignes):
+    alea = random.Random(1962)
+    with open(chemin, "w", encoding="utf-8", newline="") as f:
+        f.write("SMB5A,NBA,SF,AllFam,NbrEnf\n")
+        bloc = []
+        for i in range(lignes):
+            montant = alea.randint(1000, 400000)
+            forme = alea.randint(0, 9)
+            if forme < 4:
+                texte = f"{montant}.{alea.randint(0, 99):02d}"
+            elif forme < 6:
+                texte = f"{montant}.{alea.randint(0, 9)}"
+            else:
+                texte = str(montant)
+            bloc.append(f"{texte},{alea.randint(5, 40)},{alea.randint(0, 4)},"
+                        f"{alea.randint(0, 1)},{alea.randint(0, 15)}\n")
+            if len(bloc) == 10000:
+                f.write("".join(bloc))
+                bloc.clear()
+        f.write("".join(bloc))
+
+
+def mesurer(cli, chemin):
+    with open(chemin, "rb") as entree, open(os.devnull, "wb") as nul:
+        debut = time.perf_counter()
+        proc = subprocess.Popen([cli, "lot"], stdin=entree, stdout=nul)
+        _, statut, usage = os.wait4(proc.pid, 0)
+        duree = time.perf_counter() - debut
+    if os.waitstatus_to_exitcode(statut) != 0:
+        sys.exit(f"calcul-pension-cli a échoué (statut {statut})")
+    return duree, usage.ru_maxrss  # kibibytes
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    cli = sys.argv[1]
+    tailles = [int(n) for n in sys.argv[2:]] or [1_000_000]
+    with tempfile.TemporaryDirectory() as dossier:
+        for lignes in tailles:
+            chemin = os.path.join(dossier, f"cas-{lignes}.csv")
+            ecrire_corpus(chemin, lignes)
+            mesures = [mesurer(cli, chemin) for _ in range(3)]
+            duree = min(m[0] for m in mesures)
+            memoire = max(m[1] for m in mesures)
+            print(f"{lignes} lignes ({os.path.getsize(chemin) / 1e6:.1f} Mo) : "
+                  f"{duree:.3f} s, {lignes / duree / 1e6:.2f} million de lignes par seconde, "
+                  f"mémoire résidente maximale {memoire / 1024:.1f} Mio")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The command-line calculator as a user runs it: texts on stdout, messages on
+# stderr, exit statuses.
+set -u
+CLI="$1"
+DONNEES="$2"
+TMP="$(mktemp -d)"
+trap 'rm -rf "$TMP"' EXIT
+echecs=0
+reussites=0
+
+verifier() { # nom, statut attendu, fichier attendu de stdout ou "-", texte attendu de stderr ou "*"
+  local nom="$1" statut="$2" sortie="$3" erreurs="$4"; shift 4
+  "$@" >"$TMP/out" 2>"$TMP/err"
+  local rc=$?
+  local ok=1
+  if [ "$rc" -ne "$statut" ]; then echo "ÉCHEC $nom : statut $rc au lieu de $statut"; ok=0; fi
+  if [ "$sortie" != "-" ] && ! cmp -s "$sortie" "$TMP/out"; then
+    echo "ÉCHEC $nom : sortie inattendue"; diff "$sortie" "$TMP/out" | head -20; ok=0
+  fi
+  if [ "$erreurs" != "*" ] && [ "$(cat "$TMP/err")" != "$erreurs" ]; then
+    echo "ÉCHEC $nom : messages « $(cat "$TMP/err") » au lieu de « $erreurs »"; ok=0
+  fi
+  if [ $ok -eq 1 ]; then reussites=$((reussites + 1)); else echecs=$((echecs + 1)); fi
+}
+
+contient() { # nom, motif, fichier
+  if grep -q -- "$2" "$3"; then reussites=$((reussites + 1)); else
+    echo "ÉCHEC $1 : « $2 » absent"; echecs=$((echecs + 1)); fi
+}
+
+# One case, the ten fields in the window's order.
+cat >"$TMP/dix" <<'FIN'
+Taux Années de Travail: 80%
+Taux de Calcul(80% Max): 80%
+Salaire Principal: 32000.00
+Retenue Sécurité Sociale: 640.00
+Retenue I.R.G: 2035.60
+Majoration Conjoint: 2500.00
+Complément Différenciel: 0.00
+Revalorisation 2012: 0.00
+Mensuel Retraite Net: 31824.40
+Mensuel Retraite Net + Alloc. Fam.: 33024.40
+FIN
+verifier calcul-complet 0 "$TMP/dix" "" \
+  "$CLI" calcul --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2
+head -n 9 "$TMP/dix" >"$TMP/neuf"
+verifier calcul-enfants-refuses 1 "$TMP/neuf" "'deux' n'est pas une valeur entière correcte." \
+  "$CLI" calcul --salaire 40000 --annees 32 --allocation 1 --enfants deux
+: >"$TMP/vide"
+verifier calcul-salaire-refuse 1 "$TMP/vide" "'1,5' n'est pas une valeur en virgule flottante correcte." \
+  "$CLI" calcul --salaire 1,5 --annees 32
+verifier calcul-debordement 1 "$TMP/vide" "Débordement en virgule flottante." \
+  "$CLI" calcul --salaire 1e400 --annees 32
+verifier calcul-negatif-avec-egal 0 - "" "$CLI" calcul --salaire=-15000 --annees 20
+printf 'Taux Années de Travail: 50%%\n' >"$TMP/defaut"
+"$CLI" calcul --salaire 20000 --annees 20 | head -n 1 | cmp -s - "$TMP/defaut" \
+  && reussites=$((reussites + 1)) || { echo "ÉCHEC calcul-defauts"; echecs=$((echecs + 1)); }
+"$CLI" calcul --salaire 26000 --annees 20 | grep -q "^Majoration Conjoint: 2500.00$" \
+  && reussites=$((reussites + 1)) || { echo "ÉCHEC situation-par-defaut"; echecs=$((echecs + 1)); }
+
+# Misuse.
+verifier sans-commande 2 "$TMP/vide" "*" "$CLI"
+verifier option-manquante 2 "$TMP/vide" "*" "$CLI" calcul --salaire 15000
+verifier option-inconnue 2 "$TMP/vide" "*" "$CLI" calcul --salaire 15000 --annees 20 --foo
+verifier valeur-manquante 2 "$TMP/vide" "*" "$CLI" calcul --annees 20 --salaire
+verifier aide 0 - "" "$CLI" --help
+contient aide-francaise "Utilisation" "$TMP/out"
+verifier aide-calcul 0 - "" "$CLI" calcul --help
+contient aide-calcul-salaire "--salaire" "$TMP/out"
+verifier version 0 - "" "$CLI" --version
+contient version-nom "calcul-pension-cli 1.0.0" "$TMP/out"
+
+# Batch mode on a file with extra columns, a semicolon separator, CRLF line
+# ends, odd texts and malformed rows.
+verifier lot-fichier 1 "$DONNEES/cas-pointvirgule.attendu.csv" \
+  "calcul-pension-cli : 2 lignes illisibles (voir la colonne Erreur)" \
+  "$CLI" lot "$DONNEES/cas-pointvirgule.csv"
+verifier lot-entree-standard 1 "$DONNEES/cas-pointvirgule.attendu.csv" "*" \
+  sh -c "\"$CLI\" lot - < \"$DONNEES/cas-pointvirgule.csv\""
+verifier lot-entree-standard-implicite 1 "$DONNEES/cas-pointvirgule.attendu.csv" "*" \
+  sh -c "\"$CLI\" lot < \"$DONNEES/cas-pointvirgule.csv\""
+verifier lot-introuvable 2 "$TMP/vide" "calcul-pension-cli : « $TMP/absent.csv » : fichier introuvable" \
+  "$CLI" lot "$TMP/absent.csv"
+verifier lot-dossier 2 "$TMP/vide" "*" "$CLI" lot "$TMP"
+printf 'A,B\n1,2\n' >"$TMP/mauvais.csv"
+verifier lot-en-tete-incomplet 2 "$TMP/vide" "*" "$CLI" lot "$TMP/mauvais.csv"
+printf 'SMB5A,NBA,SF,AllFam\n15000,20,1,0\n' >"$TMP/bon.csv"
+verifier lot-sans-erreur 0 - "" "$CLI" lot "$TMP/bon.csv"
+
+echo "$reussites passed, $echecs failed"
+[ "$echecs" -eq 0 ]

@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""Vérifie le modèle sur ses exemples connus, puis compare le traitement par
+lot du programme au modèle sur plusieurs corpus générés.
+
+  python3 lancer_comparaison.py BINAIRE DOSSIER [NB_LIGNES]
+
+DOSSIER reçoit les corpus (créé au besoin). NB_LIGNES (200000 par défaut)
+est la taille du corpus principal ; les variantes de séparateur, d'ordre des
+colonnes et de colonnes supplémentaires en ont chacune un cinquième.
+Code de sortie : 0 si le modèle passe ses exemples et que toutes les
+comparaisons sont identiques, 1 sinon.
+"""
+
+import os
+import sys
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, ICI)
+
+import comparer  # noqa: E402
+import generer_corpus  # noqa: E402
+import modele  # noqa: E402
+
+VARIANTES = [
+    ("principal", 1, ["--graine", "20120101"]),
+    ("point-virgule", 5, ["--graine", "2", "--separateur", ";", "--colonnes-sup", "2"]),
+    ("tabulation", 5, ["--graine", "3", "--separateur", "tab", "--melanger-colonnes",
+                       "--colonnes-sup", "1", "--crlf"]),
+    ("sans-nbrenf", 5, ["--graine", "4", "--sans-nbrenf", "--melanger-colonnes"]),
+]
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__)
+        return 2
+    binaire, dossier = argv[1], argv[2]
+    lignes = int(argv[3]) if len(argv) > 3 else 200000
+    os.makedirs(dossier, exist_ok=True)
+
+    echec = False
+    print("== exemples connus du modèle")
+    if modele._auto_tests() != 0:
+        echec = True
+    for nom, diviseur, options in VARIANTES:
+        corpus = os.path.join(dossier, "corpus-%s.csv" % nom)
+        n = max(1, lignes // diviseur)
+        print("== corpus %s (%d lignes, %s)" % (nom, n, " ".join(options)))
+        generer_corpus.main(["generer_corpus", corpus, str(n)] + options)
+        sys.stdout.flush()
+        if comparer.main(["comparer", binaire, corpus]) != 0:
+            echec = True
+        sys.stdout.flush()
+    return 1 if echec else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
