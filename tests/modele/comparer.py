@@ -42,18 +42,18 @@ def main(argv):
     sep = separateur_de(a.corpus)
     with open(a.corpus, encoding="utf-8", newline="") as f:
         entree = lire_csv(f.read(), sep)
-    proc = subprocess.run([a.binaire, "lot", a.corpus], stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE)
+    try:
+        proc = subprocess.run([a.binaire, "lot", a.corpus], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE)
+    except OSError as e:
+        print("impossible de lancer %s : %s" % (a.binaire, e))
+        return 1
     try:
         sortie_texte = proc.stdout.decode("utf-8")
     except UnicodeDecodeError as e:
         print("sortie du programme pas en UTF-8 valide :", e)
         return 1
     sortie = lire_csv(sortie_texte, sep)
-    if proc.returncode != 0:
-        print("le programme a rendu le code %d" % proc.returncode)
-        if proc.stderr:
-            print(proc.stderr.decode("utf-8", "replace")[:2000])
 
     differences = []
 
@@ -61,6 +61,10 @@ def main(argv):
         differences.append(texte)
         if len(differences) <= a.max_affichees:
             print(texte)
+
+    if proc.returncode != 0:
+        signaler("le programme a rendu le code %d ; sortie d'erreur : %s"
+                 % (proc.returncode, proc.stderr.decode("utf-8", "replace")[:2000]))
 
     entete = entree[0]
     attendu_entete = entete + modele.COLONNES_RESULTAT
