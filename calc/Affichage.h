@@ -11,7 +11,18 @@
 namespace pension {
 
 // The ten result fields, in the order in which they are written.
-enum class Champ : std::size_t { TxReel, TxMax, SalP, RSS, RIRG, MajC, Rev12, CompDif, NetM, NetMAF };
+enum class Champ : std::size_t {
+    TxReel,
+    TxMax,
+    SalP,
+    RSS,
+    RIRG,
+    MajC,
+    Rev12,
+    CompDif,
+    NetM,
+    NetMAF
+};
 inline constexpr std::size_t NombreChamps = 10;
 
 // Field names, in writing order.
@@ -20,16 +31,11 @@ inline constexpr std::array<std::string_view, NombreChamps> NomsChamps = {
 
 // The caption of each field in the window, in writing order.
 inline constexpr std::array<std::string_view, NombreChamps> LibellesChamps = {
-    "Taux Années de Travail:",
-    "Taux de Calcul(80% Max):",
-    "Salaire Principal:",
-    "Retenue Sécurité Sociale:",
-    "Retenue I.R.G:",
-    "Majoration Conjoint:",
-    "Revalorisation 2012:",
-    "Complément Différenciel:",
-    "Mensuel Retraite Net:",
-    "Mensuel Retraite Net + Alloc. Fam.:"};
+    "Taux Années de Travail:", "Taux de Calcul(80% Max):",
+    "Salaire Principal:",      "Retenue Sécurité Sociale:",
+    "Retenue I.R.G:",          "Majoration Conjoint:",
+    "Revalorisation 2012:",    "Complément Différenciel:",
+    "Mensuel Retraite Net:",   "Mensuel Retraite Net + Alloc. Fam.:"};
 
 // The fields as the window shows them from top to bottom: the differential
 // supplement stands above the revaluation.
@@ -53,9 +59,9 @@ struct TSaisie {
 
 struct TAffichage {
     std::array<std::string, NombreChamps> textes; // in writing order
-    std::size_t nbEcrits = 0;     // the first nbEcrits fields were written
-    bool anneesManquantes = false; // stopped on the missing-years message
-    std::string erreur;            // text of the error box, empty without failure
+    std::size_t nbEcrits = 0;                     // the first nbEcrits fields were written
+    bool anneesManquantes = false;                // stopped on the missing-years message
+    std::string erreur;                           // text of the error box, empty without failure
 
     bool ecrit(Champ c) const { return static_cast<std::size_t>(c) < nbEcrits; }
     const std::string& texte(Champ c) const { return textes[static_cast<std::size_t>(c)]; }

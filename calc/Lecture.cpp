@@ -30,18 +30,29 @@ using Natif = Etendu::Natif;
     throw EConvertError(std::move(message));
 }
 
-constexpr bool EstChiffre(char c) { return c >= '0' && c <= '9'; }
+constexpr bool EstChiffre(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Powers of ten rounded to the extended format, to nearest.
-constexpr Natif Puissances1[32] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
-constexpr Natif Puissances32[16] = {
-    1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
-    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L};
+constexpr Natif Puissances1[32] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                   1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
+                                   1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
+                                   1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
+constexpr Natif Puissances32[16] = {1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
+                                    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L};
 constexpr Natif Puissances512[10] = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
                                      1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
+
+// Passes over leading spaces (the space character only) and at most one
+// sign; tells whether the sign was "-".
+bool LireBlancsEtSigne(const char*& p, const char* fin) {
+    while (p < fin && *p == ' ')
+        ++p;
+    if (p < fin && (*p == '+' || *p == '-'))
+        return *p++ == '-';
+    return false;
+}
 
 // An exponent is read digit by digit as long as its value is below this.
 constexpr int LimiteLectureExposant = 500;
@@ -52,13 +63,7 @@ double LireNombre(std::string_view texte) {
     const char* p = texte.data();
     const char* const fin = p + texte.size();
 
-    while (p < fin && *p == ' ')
-        ++p;
-    bool negatif = false;
-    if (p < fin && (*p == '+' || *p == '-')) {
-        negatif = *p == '-';
-        ++p;
-    }
+    const bool negatif = LireBlancsEtSigne(p, fin);
 
     // Mantissa. Digits accumulate exactly in an integer as long as the value
     // stays below 2^64, where every step of the extended computation is
@@ -156,13 +161,7 @@ std::int32_t LireEntier(std::string_view texte) {
     const char* p = texte.data();
     const char* const fin = p + texte.size();
 
-    while (p < fin && *p == ' ')
-        ++p;
-    bool negatif = false;
-    if (p < fin && (*p == '+' || *p == '-')) {
-        negatif = *p == '-';
-        ++p;
-    }
+    const bool negatif = LireBlancsEtSigne(p, fin);
 
     bool hexadecimal = false;
     if (p < fin && (*p == '$' || *p == 'x' || *p == 'X')) {

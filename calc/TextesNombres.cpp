@@ -12,7 +12,9 @@ namespace {
 
 constexpr int ChiffresExacts = 18;
 
-FormeDecimale Zero() { return FormeDecimale{}; }
+FormeDecimale Zero() {
+    return FormeDecimale{};
+}
 
 // The 18 significant digits of |x| rounded to nearest, ties to even, and the
 // exponent E with 10^(E-1) <= D < 10^E.

@@ -63,8 +63,8 @@ bool SourceLignes::suivante(Ligne& ligne) {
     }
     std::size_t cherche = debut_;
     for (;;) {
-        const char* p = static_cast<const char*>(
-            std::memchr(tampon_.data() + cherche, '\n', fin_ - cherche));
+        const char* p =
+            static_cast<const char*>(std::memchr(tampon_.data() + cherche, '\n', fin_ - cherche));
         if (p != nullptr) {
             const auto nl = static_cast<std::size_t>(p - tampon_.data());
             std::size_t finTexte = nl;
@@ -246,8 +246,8 @@ void EcrireChamp(std::string& sortie, std::string_view champ, char separateur) {
         // space) or the separator: most texts are passed over by one test.
         for (std::size_t i = 0; !guillemets && i < champ.size(); ++i) {
             const char c = champ[i];
-            guillemets = c == separateur ||
-                         (static_cast<unsigned char>(c) < '#' && (c == '"' || c == '\n' || c == '\r'));
+            guillemets = c == separateur || (static_cast<unsigned char>(c) < '#' &&
+                                             (c == '"' || c == '\n' || c == '\r'));
         }
     }
     if (!guillemets) {

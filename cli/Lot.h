@@ -9,7 +9,7 @@ namespace pension {
 
 // Exit statuses of the command-line calculator.
 inline constexpr int SortieSucces = 0;
-inline constexpr int SortieEchec = 1;   // a case refused, or a row that could not be read
+inline constexpr int SortieEchec = 1; // a case refused, or a row that could not be read
 inline constexpr int SortieMauvaisUsage = 2;
 
 // Reads the cases from `entree` and writes the results to `sortie`, one row

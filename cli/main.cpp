@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* Programme = "calcul-pension-cli";
 
-std::string Version() { return std::string(Programme) + " " + CALCUL_PENSION_VERSION; }
+std::string Version() {
+    return std::string(Programme) + " " + CALCUL_PENSION_VERSION;
+}
 
 void FranciserAide(CLI::App& app) {
     auto f = app.get_formatter();
@@ -124,8 +126,9 @@ int main(int argc, char** argv) {
                      "(Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf "
                      "(par défaut 1)")
         ->type_name("N");
-    calcul->add_option("--allocation", allocation,
-                       "Allocation familiale : 0 Non, 1 Oui (par défaut 0)")
+    calcul
+        ->add_option("--allocation", allocation,
+                     "Allocation familiale : 0 Non, 1 Oui (par défaut 0)")
         ->type_name("N");
     calcul
         ->add_option("--enfants", enfants,
@@ -185,7 +188,7 @@ int main(int argc, char** argv) {
 
     if (calcul->parsed()) {
         for (const auto& [option, valeur] : {std::pair{"--salaire", calcul->count("--salaire")},
-                                            std::pair{"--annees", calcul->count("--annees")}}) {
+                                             std::pair{"--annees", calcul->count("--annees")}}) {
             if (valeur == 0) {
                 std::cerr << Programme << " : l'option " << option << " est obligatoire\n"
                           << "Pour l'aide : " << Programme << " calcul --help\n";

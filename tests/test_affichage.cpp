@@ -24,8 +24,8 @@ TEST(Affichage, CasCompletDansLOrdreDEcriture) {
     const TAffichage a = CalculerAffichage(Saisie("40000", "32", "1", "1", "2"));
     EXPECT_EQ(a.nbEcrits, NombreChamps);
     EXPECT_TRUE(a.erreur.empty());
-    const char* attendus[] = {"80%",  "80%",  "32000.00", "640.00",   "2035.60",
-                              "2500.00", "0.00", "0.00",  "31824.40", "33024.40"};
+    const char* attendus[] = {"80%",     "80%",  "32000.00", "640.00",   "2035.60",
+                              "2500.00", "0.00", "0.00",     "31824.40", "33024.40"};
     for (std::size_t i = 0; i < NombreChamps; ++i)
         EXPECT_EQ(a.textes[i], attendus[i]) << NomsChamps[i];
 }

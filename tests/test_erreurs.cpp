@@ -14,16 +14,17 @@ TEST(TexteBoiteErreur, PointAjouteApresUnCaractereAuDelaDuPoint) {
         const char* texte;
     };
     const Cas cas[] = {
-        {"'abc' n'est pas une valeur entière correcte", "'abc' n'est pas une valeur entière correcte."},
+        {"'abc' n'est pas une valeur entière correcte",
+         "'abc' n'est pas une valeur entière correcte."},
         {"Débordement en virgule flottante", "Débordement en virgule flottante."},
         {"", ""},
-        {"Fin.", "Fin."},                // already a period: code 46 is not above 46
-        {"Tiret-", "Tiret-"},            // 45
-        {"Espace ", "Espace "},          // 32
-        {"Barre/", "Barre/."},           // 47
-        {"Chiffre 5", "Chiffre 5."},     // digits are above the period
+        {"Fin.", "Fin."},            // already a period: code 46 is not above 46
+        {"Tiret-", "Tiret-"},        // 45
+        {"Espace ", "Espace "},      // 32
+        {"Barre/", "Barre/."},       // 47
+        {"Chiffre 5", "Chiffre 5."}, // digits are above the period
         {"Accent final é", "Accent final é."},
-        {"Apostrophe'", "Apostrophe'"},  // 39
+        {"Apostrophe'", "Apostrophe'"}, // 39
     };
     for (const Cas& c : cas)
         EXPECT_EQ(TexteBoiteErreur(c.message), c.texte) << c.message;
@@ -38,10 +39,10 @@ TEST(Erreurs, HierarchieEtMessages) {
     EXPECT_EQ(division.message(), "Division par zéro en virgule flottante");
     EXPECT_EQ(invalide.message(), "Opération en virgule flottante incorrecte");
     EXPECT_EQ(sousDepassement.message(), "Débordement inférieur flottant");
-    for (const Exception* e : {static_cast<const Exception*>(&debordement),
-                               static_cast<const Exception*>(&division),
-                               static_cast<const Exception*>(&invalide),
-                               static_cast<const Exception*>(&sousDepassement)}) {
+    for (const Exception* e :
+         {static_cast<const Exception*>(&debordement), static_cast<const Exception*>(&division),
+          static_cast<const Exception*>(&invalide),
+          static_cast<const Exception*>(&sousDepassement)}) {
         EXPECT_NE(dynamic_cast<const EMathError*>(e), nullptr);
         EXPECT_NE(dynamic_cast<const EExternal*>(e), nullptr);
         EXPECT_STREQ(e->what(), e->message().c_str());

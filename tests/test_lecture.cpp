@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasNombre{"Moins", "-15000", -15000, "-15000.00"},
         CasNombre{"PointDevant", ".5", 0.5, ".50"}, CasNombre{"PointDerriere", "5.", 5, "5.00"},
         CasNombre{"PointSeul", ".", 0, "0.00"}, CasNombre{"MoinsPoint", "-.", -0.0, "0.00"},
-        CasNombre{"MoinsZero", "-0", -0.0, "0.00"},
-        CasNombre{"ZerosDevant", "007.50", 7.5, "7.50"}, CasNombre{"Exposant", "1e3", 1000, "1000.00"},
+        CasNombre{"MoinsZero", "-0", -0.0, "0.00"}, CasNombre{"ZerosDevant", "007.50", 7.5, "7.50"},
+        CasNombre{"Exposant", "1e3", 1000, "1000.00"},
         CasNombre{"ExposantSigne", "1E+3", 1000, "1000.00"},
         CasNombre{"ExposantNegatif", "2.5e-3", 0.0025, ".00"},
         CasNombre{"ExposantSansChiffre", "1e", 1, "1.00"},
@@ -138,7 +138,9 @@ struct CasEntier {
 };
 
 class LectureEntier : public testing::TestWithParam<CasEntier> {};
-TEST_P(LectureEntier, Valeur) { EXPECT_EQ(LireEntier(GetParam().texte), GetParam().valeur); }
+TEST_P(LectureEntier, Valeur) {
+    EXPECT_EQ(LireEntier(GetParam().texte), GetParam().valeur);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Acceptes, LectureEntier,
@@ -149,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasEntier{"x", "x14", 20}, CasEntier{"X", "X14", 20},
                     CasEntier{"ZeroX", "0x14", 20}, CasEntier{"ZeroXMajuscule", "0X14", 20},
                     CasEntier{"MinusculesHex", "$ff", 255}, CasEntier{"x1A", "x1A", 26},
-                    CasEntier{"ZeroX1a", "0x1a", 26}, CasEntier{"ZerosHexNonComptes", "$000000000001", 1},
+                    CasEntier{"ZeroX1a", "0x1a", 26},
+                    CasEntier{"ZerosHexNonComptes", "$000000000001", 1},
                     CasEntier{"FFFFFFFF", "$FFFFFFFF", -1},
                     CasEntier{"HexMinimal", "$80000000", -2147483647 - 1},
                     CasEntier{"MoinsHex", "-$1", -1}, CasEntier{"MoinsFFFFFFFF", "-$FFFFFFFF", 1},
@@ -174,9 +177,9 @@ TEST_P(RefusEntier, EchecEtMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Refuses, RefusEntier,
                          testing::Values("20 ", "2147483648", "-2147483649", "$100000000",
-                                         "99999999999999999999", "", "   ", "Années", "1.5",
-                                         "1e3", "$", "0x", "x", "X", "- 5", "+-5", "12abc",
-                                         "\t5", "$fg", "0x-5", "$ 1", "--1", "+", "-"));
+                                         "99999999999999999999", "", "   ", "Années", "1.5", "1e3",
+                                         "$", "0x", "x", "X", "- 5", "+-5", "12abc", "\t5", "$fg",
+                                         "0x-5", "$ 1", "--1", "+", "-"));
 
 } // namespace
 } // namespace pension

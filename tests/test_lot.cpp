@@ -36,14 +36,17 @@ TEST(Lot, VirguleCasCompletEtRefus) {
                            "60000,40,2,0,abc\n");
     EXPECT_EQ(r.code, SortieSucces);
     EXPECT_EQ(r.messages, "");
-    EXPECT_EQ(r.sortie,
-              "SMB5A,NBA,SF,AllFam,NbrEnf," + Resultats + "\n"
-              "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40,\n"
-              "abc,32,1,0,0,,,,,,,,,,,'abc' n'est pas une valeur en virgule flottante correcte.\n"
-              "60000,40,2,1,abc,100%,80%,48000.00,960.00,7612.00,0.00,0.00,0.00,39428.00,,"
-              "'abc' n'est pas une valeur entière correcte.\n"
-              "1e400,20,1,0,0,,,,,,,,,,,Débordement en virgule flottante.\n"
-              "60000,40,2,0,abc,100%,80%,48000.00,960.00,7612.00,0.00,0.00,0.00,39428.00,39428.00,\n");
+    EXPECT_EQ(
+        r.sortie,
+        "SMB5A,NBA,SF,AllFam,NbrEnf," + Resultats +
+            "\n"
+            "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40,\n"
+            "abc,32,1,0,0,,,,,,,,,,,'abc' n'est pas une valeur en virgule flottante correcte.\n"
+            "60000,40,2,1,abc,100%,80%,48000.00,960.00,7612.00,0.00,0.00,0.00,39428.00,,"
+            "'abc' n'est pas une valeur entière correcte.\n"
+            "1e400,20,1,0,0,,,,,,,,,,,Débordement en virgule flottante.\n"
+            "60000,40,2,0,abc,100%,80%,48000.00,960.00,7612.00,0.00,0.00,0.00,39428.00,39428.00,"
+            "\n");
 }
 
 TEST(Lot, PointVirguleColonnesEnPlusDansLDesordreSansEnfants) {
@@ -63,10 +66,12 @@ TEST(Lot, PointVirguleColonnesEnPlusDansLDesordreSansEnfants) {
 TEST(Lot, TabulationAvecMarqueDOrdreDesOctets) {
     const Resultat r = Lot("\xEF\xBB\xBFSMB5A\tNBA\tSF\tAllFam\n0.74\t30\t0\t0");
     EXPECT_EQ(r.code, SortieSucces);
-    EXPECT_EQ(r.sortie, "\xEF\xBB\xBFSMB5A\tNBA\tSF\tAllFam\t" + std::string("TxReel\tTxMax\tSalP\tRSS\t"
-              "RIRG\tMajC\tRev12\tCompDif\tNetM\tNetMAF\tErreur\n") +
-              "0.74\t30\t0\t0\t75%\t75%\t.55\t0.00\t0.00\t0.00\t1500.00\t13499.44\t15000.00\t"
-              "15000.00\t\n");
+    EXPECT_EQ(r.sortie,
+              "\xEF\xBB\xBFSMB5A\tNBA\tSF\tAllFam\t" +
+                  std::string("TxReel\tTxMax\tSalP\tRSS\t"
+                              "RIRG\tMajC\tRev12\tCompDif\tNetM\tNetMAF\tErreur\n") +
+                  "0.74\t30\t0\t0\t75%\t75%\t.55\t0.00\t0.00\t0.00\t1500.00\t13499.44\t15000.00\t"
+                  "15000.00\t\n");
 }
 
 TEST(Lot, TextesInsolitesRelusTelsQuels) {
@@ -75,33 +80,37 @@ TEST(Lot, TextesInsolitesRelusTelsQuels) {
                            "\"1,5\",20,1,0,Élodie\n"
                            "15000,Années,1,0,\"deux\nlignes\"\n");
     EXPECT_EQ(r.code, SortieSucces);
-    EXPECT_EQ(r.sortie,
-              "SMB5A,NBA,SF,AllFam,Nom," + Resultats + "\n"
-              "\"  15000  \",\" 20\",1,0,\"O\"\"Brien, fils\",50%,50%,7500.00,0.00,0.00,2500.00,"
-              "1500.00,3500.00,15000.00,15000.00,\n"
-              "\"1,5\",20,1,0,Élodie,,,,,,,,,,,\"'1,5' n'est pas une valeur en virgule flottante "
-              "correcte.\"\n"
-              "15000,Années,1,0,\"deux\nlignes\",,,,,,,,,,,'Années' n'est pas une valeur entière "
-              "correcte.\n");
+    EXPECT_EQ(
+        r.sortie,
+        "SMB5A,NBA,SF,AllFam,Nom," + Resultats +
+            "\n"
+            "\"  15000  \",\" 20\",1,0,\"O\"\"Brien, fils\",50%,50%,7500.00,0.00,0.00,2500.00,"
+            "1500.00,3500.00,15000.00,15000.00,\n"
+            "\"1,5\",20,1,0,Élodie,,,,,,,,,,,\"'1,5' n'est pas une valeur en virgule flottante "
+            "correcte.\"\n"
+            "15000,Années,1,0,\"deux\nlignes\",,,,,,,,,,,'Années' n'est pas une valeur entière "
+            "correcte.\n");
 }
 
 TEST(Lot, LignesMalFormeesEcritesQuandMemeEtSuiteTraitee) {
     const Resultat r = Lot("SMB5A,NBA,SF,AllFam\n"
-                           "15000,20,1\n"             // one field short
-                           "15000,20,1,0,9\n"         // one field too many
-                           "\"15000\"x,20,1,0\n"      // text after a closing quote
-                           "\"15000,20,1,0\n"         // quote never closed
-                           "\n"                       // blank line: no record
+                           "15000,20,1\n"        // one field short
+                           "15000,20,1,0,9\n"    // one field too many
+                           "\"15000\"x,20,1,0\n" // text after a closing quote
+                           "\"15000,20,1,0\n"    // quote never closed
+                           "\n"                  // blank line: no record
                            "20000,20,0,0\n");
     EXPECT_EQ(r.code, SortieEchec);
     EXPECT_EQ(r.messages, "calcul-pension-cli : 4 lignes illisibles (voir la colonne Erreur)\n");
-    EXPECT_EQ(r.sortie,
-              "SMB5A,NBA,SF,AllFam," + Resultats + "\n"
-              "15000,20,1,,,,,,,,,,,,Ligne 2 : 3 champs au lieu de 4\n"
-              "15000,20,1,0,,,,,,,,,,,Ligne 3 : 5 champs au lieu de 4\n"
-              "15000x,20,1,0,,,,,,,,,,,Ligne 4 : caractère inattendu après un guillemet fermant\n"
-              "\"15000,20,1,0\",,,,,,,,,,,,,,Ligne 5 : guillemet non fermé\n"
-              "20000,20,0,0,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,15000.00,\n");
+    EXPECT_EQ(
+        r.sortie,
+        "SMB5A,NBA,SF,AllFam," + Resultats +
+            "\n"
+            "15000,20,1,,,,,,,,,,,,Ligne 2 : 3 champs au lieu de 4\n"
+            "15000,20,1,0,,,,,,,,,,,Ligne 3 : 5 champs au lieu de 4\n"
+            "15000x,20,1,0,,,,,,,,,,,Ligne 4 : caractère inattendu après un guillemet fermant\n"
+            "\"15000,20,1,0\",,,,,,,,,,,,,,Ligne 5 : guillemet non fermé\n"
+            "20000,20,0,0,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,15000.00,\n");
 }
 
 TEST(Lot, GuillemetNonFermeNeMangePasLaSuite) {
@@ -143,9 +152,23 @@ TEST(Lot, EnTeteSeulOuFichierInutilisable) {
 }
 
 TEST(Csv, EcritureReluePourChaqueTexte) {
-    const std::vector<std::string> textes = {
-        "", " ", "  15000  ", "\t5", "5\t", "a,b", "a;b", "a\tb", "\"", "\"\"x\"", "O'Brien",
-        "deux\nlignes", "retour\r\nchariot", "Années é ß", "€", "fin\r", "=1+1"};
+    const std::vector<std::string> textes = {"",
+                                             " ",
+                                             "  15000  ",
+                                             "\t5",
+                                             "5\t",
+                                             "a,b",
+                                             "a;b",
+                                             "a\tb",
+                                             "\"",
+                                             "\"\"x\"",
+                                             "O'Brien",
+                                             "deux\nlignes",
+                                             "retour\r\nchariot",
+                                             "Années é ß",
+                                             "€",
+                                             "fin\r",
+                                             "=1+1"};
     for (const char sep : {',', ';', '\t'}) {
         std::string ligne;
         for (std::size_t i = 0; i < textes.size(); ++i) {

@@ -1,8 +1,8 @@
 // The calculation, checked through the texts the window shows: each case
 // gives the inputs as typed and the fields whose texts matter.
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -31,16 +31,26 @@ struct Cas {
 
 std::string Texte(const TResultatCalcul& r, Champ c) {
     switch (c) {
-    case Champ::TxReel: return FormatTaux(r.TxReel);
-    case Champ::TxMax: return FormatTaux(r.TxMax);
-    case Champ::SalP: return FormatMontant(r.SalP);
-    case Champ::RSS: return FormatMontant(r.RSS);
-    case Champ::RIRG: return FormatMontant(r.RIRG);
-    case Champ::MajC: return FormatMontant(r.MajC);
-    case Champ::Rev12: return FormatMontant(r.Rev12);
-    case Champ::CompDif: return FormatMontant(r.CompDif);
-    case Champ::NetM: return FormatMontant(r.NetM);
-    case Champ::NetMAF: return FormatMontant(r.NetMAF);
+    case Champ::TxReel:
+        return FormatTaux(r.TxReel);
+    case Champ::TxMax:
+        return FormatTaux(r.TxMax);
+    case Champ::SalP:
+        return FormatMontant(r.SalP);
+    case Champ::RSS:
+        return FormatMontant(r.RSS);
+    case Champ::RIRG:
+        return FormatMontant(r.RIRG);
+    case Champ::MajC:
+        return FormatMontant(r.MajC);
+    case Champ::Rev12:
+        return FormatMontant(r.Rev12);
+    case Champ::CompDif:
+        return FormatMontant(r.CompDif);
+    case Champ::NetM:
+        return FormatMontant(r.NetM);
+    case Champ::NetMAF:
+        return FormatMontant(r.NetMAF);
     }
     return {};
 }
@@ -65,20 +75,56 @@ const Cas TableCas[] = {
     {"TauxNegatifInchange", "1000", -3, 0, 0, 0, {{C::TxReel, "-7.5%"}, {C::TxMax, "-7.5%"}}},
 
     // Social security: strictly above 15000 of main pension.
-    {"SalaireExactement15000SansSecu", "18750", 32, 1, 0, 0,
-     {{C::SalP, "15000.00"}, {C::RSS, "0.00"}, {C::RIRG, "0.00"}, {C::MajC, "2500.00"},
-      {C::Rev12, "0.00"}, {C::NetM, "17500.00"}}},
-    {"SecuSurSalPImpotSurB", "18750.02", 32, 0, 0, 0,
-     {{C::SalP, "15000.02"}, {C::RSS, "300.00"}, {C::RIRG, "0.00"}, {C::Rev12, "299.98"},
-      {C::CompDif, "0.00"}, {C::NetM, "15000.00"}}},
-    {"Net15000ExactNeRevaloriseRien", "18750", 32, 0, 0, 0,
+    {"SalaireExactement15000SansSecu",
+     "18750",
+     32,
+     1,
+     0,
+     0,
+     {{C::SalP, "15000.00"},
+      {C::RSS, "0.00"},
+      {C::RIRG, "0.00"},
+      {C::MajC, "2500.00"},
+      {C::Rev12, "0.00"},
+      {C::NetM, "17500.00"}}},
+    {"SecuSurSalPImpotSurB",
+     "18750.02",
+     32,
+     0,
+     0,
+     0,
+     {{C::SalP, "15000.02"},
+      {C::RSS, "300.00"},
+      {C::RIRG, "0.00"},
+      {C::Rev12, "299.98"},
+      {C::CompDif, "0.00"},
+      {C::NetM, "15000.00"}}},
+    {"Net15000ExactNeRevaloriseRien",
+     "18750",
+     32,
+     0,
+     0,
+     0,
      {{C::NetM, "15000.00"}, {C::Rev12, "0.00"}, {C::CompDif, "0.00"}}},
 
     // Tax brackets and abatements, on each band limit and just above.
-    {"B10000", "40000", 10, 0, 0, 0,
-     {{C::TxReel, "25%"}, {C::SalP, "10000.00"}, {C::RIRG, "0.00"}, {C::Rev12, "0.00"},
+    {"B10000",
+     "40000",
+     10,
+     0,
+     0,
+     0,
+     {{C::TxReel, "25%"},
+      {C::SalP, "10000.00"},
+      {C::RIRG, "0.00"},
+      {C::Rev12, "0.00"},
       {C::NetM, "10000.00"}}},
-    {"B20000", "25510.20408163265", 32, 0, 0, 0,
+    {"B20000",
+     "25510.20408163265",
+     32,
+     0,
+     0,
+     0,
      {{C::SalP, "20408.16"}, {C::RSS, "408.16"}, {C::RIRG, "0.00"}, {C::NetM, "20000.00"}}},
     {"AuDessusDeB20000", "25510.22", 32, 0, 0, 0, {{C::RIRG, "200.00"}, {C::NetM, "19800.01"}}},
     {"B30000", "38265.30612244898", 32, 0, 0, 0, {{C::RIRG, "1500.00"}, {C::NetM, "28500.00"}}},
@@ -89,36 +135,111 @@ const Cas TableCas[] = {
     {"AuDessusDeB40000", "51020.42", 32, 0, 0, 0, {{C::RIRG, "5500.00"}}},
     {"B120000", "153061.22448979592", 32, 0, 0, 0, {{C::RIRG, "29500.00"}, {C::NetM, "90500.00"}}},
     {"AuDessusDeB120000", "153061.24", 32, 0, 0, 0, {{C::RIRG, "29500.00"}, {C::NetM, "90500.01"}}},
-    {"TrancheHaute", "200000", 35, 0, 0, 0,
-     {{C::TxReel, "87.5%"}, {C::TxMax, "80%"}, {C::SalP, "160000.00"}, {C::RSS, "3200.00"},
-      {C::RIRG, "42380.00"}, {C::NetM, "114420.00"}}},
+    {"TrancheHaute",
+     "200000",
+     35,
+     0,
+     0,
+     0,
+     {{C::TxReel, "87.5%"},
+      {C::TxMax, "80%"},
+      {C::SalP, "160000.00"},
+      {C::RSS, "3200.00"},
+      {C::RIRG, "42380.00"},
+      {C::NetM, "114420.00"}}},
 
     // Spouse supplement: entry 1 only.
-    {"Situation2SansMajoration", "60000", 40, 2, 1, 6,
-     {{C::SalP, "48000.00"}, {C::RSS, "960.00"}, {C::RIRG, "7612.00"}, {C::MajC, "0.00"},
-      {C::NetM, "39428.00"}, {C::NetMAF, "42728.00"}}},
-    {"Situation1AvecMajoration", "40000", 32, 1, 1, 2,
-     {{C::SalP, "32000.00"}, {C::RSS, "640.00"}, {C::RIRG, "2035.60"}, {C::MajC, "2500.00"},
-      {C::NetM, "31824.40"}, {C::NetMAF, "33024.40"}}},
+    {"Situation2SansMajoration",
+     "60000",
+     40,
+     2,
+     1,
+     6,
+     {{C::SalP, "48000.00"},
+      {C::RSS, "960.00"},
+      {C::RIRG, "7612.00"},
+      {C::MajC, "0.00"},
+      {C::NetM, "39428.00"},
+      {C::NetMAF, "42728.00"}}},
+    {"Situation1AvecMajoration",
+     "40000",
+     32,
+     1,
+     1,
+     2,
+     {{C::SalP, "32000.00"},
+      {C::RSS, "640.00"},
+      {C::RIRG, "2035.60"},
+      {C::MajC, "2500.00"},
+      {C::NetM, "31824.40"},
+      {C::NetMAF, "33024.40"}}},
 
     // Revaluation and differential supplement up to the 15000 floor.
-    {"Plancher", "20000", 20, 0, 0, 0,
-     {{C::SalP, "10000.00"}, {C::Rev12, "1500.00"}, {C::CompDif, "3500.00"},
+    {"Plancher",
+     "20000",
+     20,
+     0,
+     0,
+     0,
+     {{C::SalP, "10000.00"},
+      {C::Rev12, "1500.00"},
+      {C::CompDif, "3500.00"},
       {C::NetM, "15000.00"}}},
-    {"MajorationAuDessusDuPlancher", "26000", 20, 1, 0, 0,
+    {"MajorationAuDessusDuPlancher",
+     "26000",
+     20,
+     1,
+     0,
+     0,
      {{C::MajC, "2500.00"}, {C::Rev12, "0.00"}, {C::CompDif, "0.00"}, {C::NetM, "15500.00"}}},
-    {"SansMajorationSousLePlancher", "26000", 20, 0, 0, 0,
+    {"SansMajorationSousLePlancher",
+     "26000",
+     20,
+     0,
+     0,
+     0,
      {{C::Rev12, "1500.00"}, {C::CompDif, "500.00"}, {C::NetM, "15000.00"}}},
-    {"RevalorisationExactement1500", "18000", 30, 0, 0, 0,
+    {"RevalorisationExactement1500",
+     "18000",
+     30,
+     0,
+     0,
+     0,
      {{C::SalP, "13500.00"}, {C::Rev12, "1500.00"}, {C::CompDif, "0.00"}, {C::NetM, "15000.00"}}},
-    {"Zero15Ans", "0", 15, 0, 0, 0,
+    {"Zero15Ans",
+     "0",
+     15,
+     0,
+     0,
+     0,
      {{C::Rev12, "1500.00"}, {C::CompDif, "13500.00"}, {C::NetM, "15000.00"}}},
-    {"Zero14AnsRienDuTout", "0", 14, 0, 0, 0,
-     {{C::SalP, "0.00"}, {C::RSS, "0.00"}, {C::RIRG, "0.00"}, {C::MajC, "0.00"}, {C::Rev12, "0.00"},
-      {C::CompDif, "0.00"}, {C::NetM, "0.00"}, {C::NetMAF, "0.00"}}},
-    {"ComplementD1Centime", "35999.97", 15, 0, 0, 0,
+    {"Zero14AnsRienDuTout",
+     "0",
+     14,
+     0,
+     0,
+     0,
+     {{C::SalP, "0.00"},
+      {C::RSS, "0.00"},
+      {C::RIRG, "0.00"},
+      {C::MajC, "0.00"},
+      {C::Rev12, "0.00"},
+      {C::CompDif, "0.00"},
+      {C::NetM, "0.00"},
+      {C::NetMAF, "0.00"}}},
+    {"ComplementD1Centime",
+     "35999.97",
+     15,
+     0,
+     0,
+     0,
      {{C::Rev12, "1500.00"}, {C::CompDif, ".01"}, {C::NetM, "15000.00"}}},
-    {"ChaineEtendueSousLeDemiCentime", "0.74", 30, 0, 0, 0,
+    {"ChaineEtendueSousLeDemiCentime",
+     "0.74",
+     30,
+     0,
+     0,
+     0,
      {{C::SalP, ".55"}, {C::CompDif, "13499.44"}}},
 
     // Family allowance: 600 for each of the first five children, 300 after.
@@ -167,9 +288,9 @@ TEST(CalculPension, PlusGrandSalaireDuDoubleNeDebordePas) {
 }
 
 TEST(CalculPension, ValeursNonFiniesSontDesOperationsIncorrectes) {
-    for (const double v : {std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity()}) {
+    for (const double v :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
         const TDonneesCalcul d{v, 32, 0, 0, 0};
         EXPECT_THROW(CalculerPension(d), EInvalidOp) << v;
     }

@@ -17,10 +17,14 @@ struct CasTexte {
     const char* texte;
 };
 
-std::string NomCas(const testing::TestParamInfo<CasTexte>& i) { return i.param.nom; }
+std::string NomCas(const testing::TestParamInfo<CasTexte>& i) {
+    return i.param.nom;
+}
 
 class Montant : public testing::TestWithParam<CasTexte> {};
-TEST_P(Montant, Texte) { EXPECT_EQ(FormatMontant(GetParam().valeur), GetParam().texte); }
+TEST_P(Montant, Texte) {
+    EXPECT_EQ(FormatMontant(GetParam().valeur), GetParam().texte);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Montant,
@@ -53,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
     NomCas);
 
 class Taux : public testing::TestWithParam<CasTexte> {};
-TEST_P(Taux, Texte) { EXPECT_EQ(FormatTaux(GetParam().valeur), GetParam().texte); }
+TEST_P(Taux, Texte) {
+    EXPECT_EQ(FormatTaux(GetParam().valeur), GetParam().texte);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Taux,
@@ -63,9 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CasTexte{"Negatif", -2.5, "-2.5%"},
                     CasTexte{"AnneesMaximales", 5368709117.5, "5368709117.5%"},
                     CasTexte{"AnneesMinimales", -5368709120.0, "-5368709120%"},
-                    CasTexte{"UnDixieme", 0.1, "0.1%"}, CasTexte{"UnTiers", 1.0 / 3, "0.333333333333333%"},
+                    CasTexte{"UnDixieme", 0.1, "0.1%"},
+                    CasTexte{"UnTiers", 1.0 / 3, "0.333333333333333%"},
                     CasTexte{"DeuxTiers", 2.0 / 3, "0.666666666666667%"},
-                    CasTexte{"DixMillieme", 0.0001, "0.0001%"}, CasTexte{"CentMillieme", 0.00001, "1E-5%"},
+                    CasTexte{"DixMillieme", 0.0001, "0.0001%"},
+                    CasTexte{"CentMillieme", 0.00001, "1E-5%"},
                     CasTexte{"QuinzeChiffres", 123456789012345.0, "123456789012345%"},
                     CasTexte{"DixPuissance15", 1e15, "1E15%"},
                     CasTexte{"SeizeChiffres", 1234567890123456.0, "1.23456789012346E15%"},
