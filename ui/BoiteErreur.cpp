@@ -1,0 +1,58 @@
+#include "BoiteErreur.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include "Erreurs.h"
+
+namespace {
+
+// Runs a modal box, then gives the focus back to the window and the control
+// that had it.
+void Executer(QMessageBox& boite) {
+    const QPointer<QWidget> fenetre = QApplication::activeWindow();
+    const QPointer<QWidget> controle = QApplication::focusWidget();
+    boite.setWindowModality(Qt::ApplicationModal);
+    boite.setLayoutDirection(Qt::LeftToRight);
+    boite.exec();
+    if (fenetre) {
+        fenetre->activateWindow();
+        if (controle && controle->window() == fenetre)
+            controle->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace
+
+void AfficherErreur(const QString& message) {
+    const std::string texte = pension::TexteBoiteErreur(message.toStdString());
+    QMessageBox boite(QMessageBox::Critical, TitreApplication, QString::fromStdString(texte),
+                      QMessageBox::Ok);
+    boite.setObjectName(QStringLiteral("BoiteErreur"));
+    Executer(boite);
+}
+
+void SignalerErreur(const std::exception& erreur) {
+    AfficherErreur(QString::fromUtf8(erreur.what()));
+}
+
+void AfficherMessage(const QString& texte) {
+    QMessageBox boite(QMessageBox::NoIcon, TitreApplication, texte);
+    boite.setObjectName(QStringLiteral("BoiteMessage"));
+    QPushButton* ok = boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    boite.setDefaultButton(ok);
+    boite.setEscapeButton(ok);
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        if (auto* libelle = boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            libelle->setMaximumWidth(ecran->availableGeometry().width() / 2);
+        boite.adjustSize();
+        boite.move(ecran->availableGeometry().center() - boite.rect().center());
+    }
+    Executer(boite);
+}

@@ -1,0 +1,112 @@
+#include "ComboSaisie.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// List rows of the designed height.
+class LigneListe : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(16);
+        return s;
+    }
+};
+
+} // namespace
+
+ComboSaisie::ComboSaisie(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    view()->setItemDelegate(new LigneListe(view()));
+    brancherEdition();
+}
+
+void ComboSaisie::brancherEdition() {
+    QLineEdit* edition = lineEdit();
+    if (edition == nullptr)
+        return;
+    setCompleter(nullptr);
+    edition->installEventFilter(this);
+    connect(edition, &QLineEdit::textEdited, this, [this](const QString& texte) {
+        if (currentIndex() >= 0 && texte != itemText(currentIndex()))
+            deselectionner();
+    });
+}
+
+void ComboSaisie::setTexteInitial(const QString& texte) {
+    setCurrentIndex(-1);
+    setEditText(texte);
+}
+
+void ComboSaisie::deselectionner() {
+    QLineEdit* edition = lineEdit();
+    const QString texte = edition->text();
+    const int debut = edition->selectionStart();
+    const int longueur = edition->selectionLength();
+    const int curseur = edition->cursorPosition();
+    const QSignalBlocker blocage(edition);
+    setCurrentIndex(-1);
+    edition->setText(texte);
+    if (longueur > 0) {
+        // Keep the caret at the end where it was.
+        if (curseur == debut)
+            edition->setSelection(debut + longueur, -longueur);
+        else
+            edition->setSelection(debut, longueur);
+    } else {
+        edition->setCursorPosition(curseur);
+    }
+}
+
+bool ComboSaisie::eventFilter(QObject* objet, QEvent* event) {
+    if (objet != lineEdit() || event->type() != QEvent::KeyPress)
+        return QComboBox::eventFilter(objet, event);
+
+    auto* touche = static_cast<QKeyEvent*>(event);
+    QLineEdit* edition = lineEdit();
+    switch (touche->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter does nothing special: no button is the default one, and
+        // the text is not matched against the list.
+        return true;
+    case Qt::Key_Backspace:
+        // Deletes the highlight or the character before the caret, and
+        // always leaves no entry selected.
+        deselectionner();
+        return false;
+    default:
+        break;
+    }
+
+    const QString caractere = touche->text();
+    const bool controle = touche->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (caractere.size() != 1 || !caractere[0].isPrint() || controle || edition->isReadOnly())
+        return false;
+
+    const QString debutTexte = edition->hasSelectedText()
+                                   ? edition->text().left(edition->selectionStart())
+                                   : edition->text();
+    const QString cherche = debutTexte + caractere;
+    for (int i = 0; i < count(); ++i) {
+        const QString entree = itemText(i);
+        if (entree.startsWith(cherche, Qt::CaseInsensitive)) {
+            setCurrentIndex(i);
+            edition->setText(entree);
+            // The added tail is highlighted, the caret after the typed part.
+            edition->setSelection(static_cast<int>(entree.size()),
+                                  -static_cast<int>(entree.size() - cherche.size()));
+            return true;
+        }
+    }
+    // Typed normally, with no entry selected.
+    deselectionner();
+    return false;
+}

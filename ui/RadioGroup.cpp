@@ -1,0 +1,92 @@
+#include "RadioGroup.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
+    groupe_.setExclusive(true);
+    connect(&groupe_, &QButtonGroup::idToggled, this, [this](int id, bool choisi) {
+        if (choisi)
+            emit selectionChangee(id);
+    });
+}
+
+void TRadioGroup::setEntrees(const QStringList& entrees) {
+    const int index = boutons_.isEmpty() ? indexVoulu_ : indexChoisi();
+    qDeleteAll(boutons_);
+    boutons_.clear();
+    entrees_ = entrees;
+    for (int i = 0; i < entrees_.size(); ++i) {
+        auto* b = new QRadioButton(entrees_[i], this);
+        b->setObjectName(objectName() + QString::number(i));
+        appliquerCouleur(b);
+        groupe_.addButton(b, i);
+        boutons_.append(b);
+        b->show();
+    }
+    if (index >= 0 && index < boutons_.size())
+        boutons_[index]->setChecked(true);
+    disposer();
+}
+
+void TRadioGroup::setColonnes(int colonnes) {
+    colonnes_ = colonnes < 1 ? 1 : colonnes;
+    disposer();
+}
+
+int TRadioGroup::indexChoisi() const { return groupe_.checkedId(); }
+
+void TRadioGroup::setIndexChoisi(int index) {
+    indexVoulu_ = index;
+    if (index >= 0 && index < boutons_.size()) {
+        boutons_[index]->setChecked(true);
+    } else if (QAbstractButton* b = groupe_.checkedButton()) {
+        groupe_.setExclusive(false);
+        b->setChecked(false);
+        groupe_.setExclusive(true);
+    }
+}
+
+void TRadioGroup::setCouleurEntrees(const QColor& couleur) {
+    couleurEntrees_ = couleur;
+    for (QRadioButton* b : boutons_)
+        appliquerCouleur(b);
+}
+
+void TRadioGroup::appliquerCouleur(QRadioButton* bouton) const {
+    if (!couleurEntrees_.isValid())
+        return;
+    QPalette p = bouton->palette();
+    for (const auto groupe : {QPalette::Active, QPalette::Inactive})
+        p.setColor(groupe, QPalette::WindowText, couleurEntrees_);
+    bouton->setPalette(p);
+}
+
+// Entries share the room below the caption evenly, column by column, as a
+// radio group of the designed window lays them out.
+void TRadioGroup::disposer() {
+    if (boutons_.isEmpty())
+        return;
+    const int hauteurTexte = QFontMetrics(font()).height();
+    const int parColonne = (static_cast<int>(boutons_.size()) + colonnes_ - 1) / colonnes_;
+    const int largeur = (width() - 10) / colonnes_;
+    const int place = height() - hauteurTexte - 5;
+    const int hauteur = place / parColonne;
+    const int haut = hauteurTexte + 1 + (place % parColonne) / 2;
+    for (int i = 0; i < boutons_.size(); ++i) {
+        const int colonne = i / parColonne;
+        const int ligne = i % parColonne;
+        boutons_[i]->setGeometry(colonne * largeur + 8, ligne * hauteur + haut, largeur, hauteur);
+    }
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    disposer();
+}
+
+void TRadioGroup::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        disposer();
+}

@@ -1,0 +1,309 @@
+#include "RetUnit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "Affichage.h"
+#include "BoiteErreur.h"
+#include "Lecture.h"
+#include "TextesNombres.h"
+#include "ui_RetUnit.h"
+
+const QString TRetCalc::TexteDefil =
+    QStringLiteral("§          Mr:  T.  VARNOLEC   email: t.varnolec@example.org   ORBALINE"
+                   "          §");
+
+namespace {
+
+// Fonts the designed window names, and free fonts that stand in for them
+// where they are not installed (DejaVu Sans also has the Arabic glyphs).
+void SubstituerPolices() {
+    static const bool fait = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("@Arial Unicode MS"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Arabic Transparent"),
+                                   {QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    (void)fait;
+}
+
+// The layout gives fonts in points; they are drawn at the pixel heights of
+// the design at 96 dots per inch (8 points 11 pixels, 10 points 13, 12
+// points 16), which the toolkit scales with the screen.
+void PolicesEnPixels(QWidget* racine) {
+    QList<QWidget*> widgets = racine->findChildren<QWidget*>();
+    widgets.prepend(racine);
+    for (QWidget* w : widgets) {
+        if (!w->testAttribute(Qt::WA_SetFont))
+            continue;
+        QFont f = w->font();
+        if (f.pointSizeF() > 0) {
+            f.setPixelSize(qRound(f.pointSizeF() * 96.0 / 72.0));
+            w->setFont(f);
+        }
+    }
+}
+
+// Labels take the size of their caption, from their left edge, as the
+// designed labels do: where a stand-in font is wider than the designed one,
+// the caption is not cut.
+void AjusterLibelles(QWidget* racine) {
+    for (QLabel* libelle : racine->findChildren<QLabel*>()) {
+        if (libelle->pixmap().isNull() && libelle->frameShape() == QFrame::NoFrame &&
+            !libelle->text().isEmpty()) {
+            const int largeur = libelle->fontMetrics().horizontalAdvance(libelle->text()) + 2;
+            libelle->resize(largeur, libelle->height());
+        }
+    }
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+} // namespace
+
+TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
+    SubstituerPolices();
+    Q_INIT_RESOURCE(retraite);
+    ui_->setupUi(this);
+    PolicesEnPixels(this);
+    AjusterLibelles(this);
+    fixerOrdreTabulation();
+
+    // The window keeps its designed client size whatever is done to its
+    // frame, and starts at its designed place.
+    setFixedSize(Largeur, Hauteur);
+    move(484, 94);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    ui_->SMB5A->installEventFilter(this);
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui_->Calculer),
+                               static_cast<QAbstractButton*>(ui_->Effacer),
+                               static_cast<QAbstractButton*>(ui_->Fermer)})
+        b->installEventFilter(this);
+
+    connect(ui_->Calculer, &QPushButton::clicked, this, [this] { Garder([this] { CalculerClick(); }); });
+    connect(ui_->Effacer, &QPushButton::clicked, this, [this] { Garder([this] { EffacerClick(); }); });
+    connect(ui_->Fermer, &QPushButton::clicked, this, [this] { Garder([this] { FermerClick(); }); });
+    connect(ui_->AllFam, &TRadioGroup::selectionChangee, this,
+            [this] { Garder([this] { AllFamClick(); }); });
+    connect(qApp, &QApplication::focusChanged, this, &TRetCalc::changementFocus);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TRetCalc::changementFenetreActive);
+
+    // The banner's timer runs from the window's creation on.
+    timer1_.setInterval(200);
+    connect(&timer1_, &QTimer::timeout, this, [this] { Garder([this] { Timer1Timer(); }); });
+    timer1_.start();
+
+    FormCreate();
+}
+
+TRetCalc::~TRetCalc() {
+    if (RetCalc == this)
+        RetCalc = nullptr;
+    delete ui_;
+}
+
+std::array<QLineEdit*, 10> TRetCalc::champsResultat() const {
+    return {ui_->TxReel, ui_->TxMax, ui_->SalP, ui_->RSS,  ui_->RIRG,
+            ui_->MajC,   ui_->Rev12, ui_->CompDif, ui_->NetM, ui_->NetMAF};
+}
+
+void TRetCalc::fixerOrdreTabulation() {
+    QList<QWidget*> ordre{ui_->SMB5A};
+    for (QRadioButton* b : ui_->SF->boutons())
+        ordre.append(b);
+    ordre.append(ui_->NBA);
+    for (QRadioButton* b : ui_->AllFam->boutons())
+        ordre.append(b);
+    ordre += {ui_->NbrEnf, ui_->RSS,    ui_->RIRG,  ui_->MajC,    ui_->Calculer, ui_->Fermer,
+              ui_->SalP,   ui_->Effacer, ui_->TxReel, ui_->TxMax, ui_->CompDif,  ui_->Rev12,
+              ui_->NetM,   ui_->NetMAF};
+    for (qsizetype i = 0; i + 1 < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre[i], ordre[i + 1]);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TRetCalc::FormCreate() {
+    // Numbers are written and read with "." whatever the regional settings:
+    // the computation never consults them, and the toolkit's own number
+    // texts follow the same convention.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(c);
+
+    // The toolkit handles right-to-left text in every process; the eleven
+    // edits are put in right-to-left mode, their texts aligned to the right
+    // edge (the toolkit's line edit takes the reading order of a text from
+    // the text itself, so numbers keep reading left to right).
+    QList<QLineEdit*> edits{ui_->SMB5A};
+    for (QLineEdit* champ : champsResultat())
+        edits.append(champ);
+    for (QLineEdit* edit : edits) {
+        edit->setLayoutDirection(Qt::RightToLeft);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void TRetCalc::FormActivate() { ui_->DefilInfo->setText(TexteDefil); }
+
+void TRetCalc::FormClose() {
+    // Ends the application: a quit request goes into the event queue, and
+    // handlers already under way finish normally.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool TRetCalc::SMB5AKeyPress(const QKeyEvent& touche) {
+    switch (touche.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return true; // moving between controls and deleting forward type nothing
+    default:
+        break;
+    }
+    char16_t c = 0;
+    const bool controle = touche.modifiers() & Qt::ControlModifier;
+    if (controle && touche.key() >= Qt::Key_A && touche.key() <= Qt::Key_Z) {
+        // The control character of the letter: copy, cut, paste, undo...
+        c = static_cast<char16_t>(touche.key() - Qt::Key_A + 1);
+    } else if (!touche.text().isEmpty()) {
+        c = touche.text().at(0).unicode();
+    } else {
+        return true; // a key that types no character (arrows, Home, End...)
+    }
+    return c == 8 || c == '.' || (c >= '0' && c <= '9');
+}
+
+void TRetCalc::SMB5AExit() {
+    const double montant = pension::LireNombre(ui_->SMB5A->text().toStdString());
+    ui_->SMB5A->setText(Q(pension::FormatMontant(montant)));
+}
+
+void TRetCalc::AllFamClick() {
+    if (ui_->AllFam->indexChoisi() == 0) {
+        ui_->NbrEnf->setEnabled(false);
+        ui_->NbrEnf->setEditText(QStringLiteral("0"));
+    } else if (ui_->AllFam->indexChoisi() == 1) {
+        ui_->NbrEnf->setEnabled(true);
+    }
+}
+
+void TRetCalc::CalculerClick() {
+    const std::string salaire = ui_->SMB5A->text().toStdString();
+    const std::string annees = ui_->NBA->currentText().toStdString();
+    const std::string situation = std::to_string(ui_->SF->indexChoisi());
+    const std::string allocation = std::to_string(ui_->AllFam->indexChoisi());
+    const std::string enfants = ui_->NbrEnf->currentText().toStdString();
+
+    pension::TSaisie saisie;
+    saisie.SMB5A = salaire;
+    saisie.NBA = annees;
+    saisie.NBAChoisi = ui_->NBA->entreeChoisie();
+    saisie.SF = situation;
+    saisie.AllFam = allocation;
+    saisie.NbrEnf = enfants;
+    const pension::TAffichage a = pension::CalculerAffichage(saisie);
+
+    if (a.anneesManquantes) {
+        AfficherMessage(Q(std::string(pension::MessageAnneesManquantes)));
+        return;
+    }
+    const auto champs = champsResultat();
+    for (std::size_t i = 0; i < a.nbEcrits; ++i)
+        champs[i]->setText(Q(a.textes[i]));
+    if (!a.erreur.empty())
+        AfficherErreur(Q(a.erreur));
+}
+
+void TRetCalc::EffacerClick() {
+    for (QLineEdit* champ : champsResultat())
+        champ->setText(QStringLiteral("0.00"));
+    ui_->TxReel->setText(QStringLiteral("0.00%"));
+    ui_->TxMax->setText(QStringLiteral("0.00%"));
+}
+
+void TRetCalc::FermerClick() { close(); }
+
+void TRetCalc::Timer1Timer() {
+    // The caption turns left by one character.
+    const QString s = ui_->DefilInfo->text();
+    if (s.size() > 1)
+        ui_->DefilInfo->setText(s.mid(1) + s.at(0));
+}
+
+// ---------------------------------------------------------------- events
+
+bool TRetCalc::eventFilter(QObject* objet, QEvent* event) {
+    if (objet == ui_->SMB5A && event->type() == QEvent::KeyPress) {
+        bool passe = true;
+        Garder([&] { passe = SMB5AKeyPress(*static_cast<QKeyEvent*>(event)); });
+        return !passe;
+    }
+    if (objet == appuiAIgnorer_ && appuiAIgnorer_ != nullptr) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::MouseButtonRelease:
+            appuiAIgnorer_ = nullptr;
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(objet, event);
+}
+
+void TRetCalc::closeEvent(QCloseEvent* event) {
+    Garder([this] { FormClose(); });
+    event->accept();
+}
+
+void TRetCalc::changementFocus(QWidget* ancien, QWidget* nouveau) {
+    // The exit rule runs when the focus leaves the average gross or a result
+    // field for another control of this window: not when a box opens or
+    // another program takes the focus.
+    if (ancien == nullptr || nouveau == nullptr || nouveau->window() != this ||
+        ancien->window() != this)
+        return;
+    const auto champs = champsResultat();
+    if (ancien != ui_->SMB5A && std::find(champs.begin(), champs.end(), ancien) == champs.end())
+        return;
+    const bool boutonSouris = QApplication::mouseButtons() != Qt::NoButton;
+    if (!Garder([this] { SMB5AExit(); }) && boutonSouris)
+        appuiAIgnorer_ = nouveau;
+}
+
+void TRetCalc::changementFenetreActive(QWindow* fenetre) {
+    // The activation handler runs when this window becomes the program's
+    // active window, coming from another of its windows or shown first; not
+    // when the user comes back from another program or closes a box.
+    if (fenetre == nullptr)
+        return;
+    if (fenetre == windowHandle()) {
+        if (!active_) {
+            active_ = true;
+            Garder([this] { FormActivate(); });
+        }
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == fenetre) {
+            if (w->windowType() == Qt::Window && qobject_cast<QDialog*>(w) == nullptr)
+                active_ = false;
+            return;
+        }
+    }
+}

@@ -1,0 +1,70 @@
+// The calculator window: the inputs, the ten result fields, the Calculate,
+// Clear and Close commands, and the scrolling banner at its foot.
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+class QKeyEvent;
+class QLineEdit;
+class QWindow;
+
+namespace Ui {
+class TRetCalc;
+}
+
+class TRetCalc : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TRetCalc(QWidget* parent = nullptr);
+    ~TRetCalc() override;
+
+    // The window's client size, whatever is done to its frame.
+    static constexpr int Largeur = 497;
+    static constexpr int Hauteur = 535;
+    // The credits line of the banner.
+    static const QString TexteDefil;
+
+    const Ui::TRetCalc& controles() const { return *ui_; }
+    QTimer& Timer1() { return timer1_; }
+
+    // Handlers, named after the control and the event.
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    // Tells whether the typed character is let through.
+    bool SMB5AKeyPress(const QKeyEvent& touche);
+    void SMB5AExit();
+    void AllFamClick();
+    void CalculerClick();
+    void EffacerClick();
+    void FermerClick();
+    void Timer1Timer();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void changementFocus(QWidget* ancien, QWidget* nouveau);
+    void changementFenetreActive(QWindow* fenetre);
+    void fixerOrdreTabulation();
+    std::array<QLineEdit*, 10> champsResultat() const;
+
+    Ui::TRetCalc* ui_;
+    QTimer timer1_;
+    // This window is the program's active window (not counting message
+    // boxes, and kept while another program has the focus).
+    bool active_ = false;
+    // A mouse press that gave the focus to this control while leaving the
+    // average gross failed: the press is swallowed so the button is not
+    // pressed behind the error box.
+    QPointer<QWidget> appuiAIgnorer_;
+};
+
+// The window's single instance.
+inline TRetCalc* RetCalc = nullptr;
