@@ -33,7 +33,6 @@ void ComboSaisie::brancherEdition() {
     if (edition == nullptr)
         return;
     setCompleter(nullptr);
-    edition->installEventFilter(this);
     connect(edition, &QLineEdit::textEdited, this, [this](const QString& texte) {
         if (currentIndex() >= 0 && texte != itemText(currentIndex()))
             deselectionner();
@@ -65,31 +64,36 @@ void ComboSaisie::deselectionner() {
     }
 }
 
-bool ComboSaisie::eventFilter(QObject* objet, QEvent* event) {
-    if (objet != lineEdit() || event->type() != QEvent::KeyPress)
-        return QComboBox::eventFilter(objet, event);
-
-    auto* touche = static_cast<QKeyEvent*>(event);
+// Keys reach the combo box, which hands them to its edit.
+void ComboSaisie::keyPressEvent(QKeyEvent* touche) {
     QLineEdit* edition = lineEdit();
+    if (edition == nullptr) {
+        QComboBox::keyPressEvent(touche);
+        return;
+    }
     switch (touche->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter does nothing special: no button is the default one, and
-        // the text is not matched against the list.
-        return true;
+        // Enter does nothing special: no button is the default one, and the
+        // text is not matched against the list.
+        touche->accept();
+        return;
     case Qt::Key_Backspace:
         // Deletes the highlight or the character before the caret, and
         // always leaves no entry selected.
         deselectionner();
-        return false;
+        QComboBox::keyPressEvent(touche);
+        return;
     default:
         break;
     }
 
     const QString caractere = touche->text();
     const bool controle = touche->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (caractere.size() != 1 || !caractere[0].isPrint() || controle || edition->isReadOnly())
-        return false;
+    if (caractere.size() != 1 || !caractere[0].isPrint() || controle) {
+        QComboBox::keyPressEvent(touche);
+        return;
+    }
 
     const QString debutTexte = edition->hasSelectedText()
                                    ? edition->text().left(edition->selectionStart())
@@ -103,10 +107,11 @@ bool ComboSaisie::eventFilter(QObject* objet, QEvent* event) {
             // The added tail is highlighted, the caret after the typed part.
             edition->setSelection(static_cast<int>(entree.size()),
                                   -static_cast<int>(entree.size() - cherche.size()));
-            return true;
+            touche->accept();
+            return;
         }
     }
     // Typed normally, with no entry selected.
     deselectionner();
-    return false;
+    QComboBox::keyPressEvent(touche);
 }

@@ -22,7 +22,7 @@ public:
     bool entreeChoisie() const { return currentIndex() >= 0; }
 
 protected:
-    bool eventFilter(QObject* objet, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void brancherEdition();

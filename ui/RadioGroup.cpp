@@ -6,8 +6,10 @@
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
     groupe_.setExclusive(true);
     connect(&groupe_, &QButtonGroup::idToggled, this, [this](int id, bool choisi) {
-        if (choisi)
+        if (choisi) {
+            arreterTabulation();
             emit selectionChangee(id);
+        }
     });
 }
 
@@ -26,6 +28,7 @@ void TRadioGroup::setEntrees(const QStringList& entrees) {
     }
     if (index >= 0 && index < boutons_.size())
         boutons_[index]->setChecked(true);
+    arreterTabulation();
     disposer();
 }
 
@@ -60,6 +63,14 @@ void TRadioGroup::appliquerCouleur(QRadioButton* bouton) const {
     for (const auto groupe : {QPalette::Active, QPalette::Inactive})
         p.setColor(groupe, QPalette::WindowText, couleurEntrees_);
     bouton->setPalette(p);
+}
+
+// Only the selected entry is a tab stop (the first one when none is): Tab
+// enters the group on its selection, the arrow keys move within it.
+void TRadioGroup::arreterTabulation() {
+    const int choisi = indexChoisi() >= 0 ? indexChoisi() : 0;
+    for (int i = 0; i < boutons_.size(); ++i)
+        boutons_[i]->setFocusPolicy(i == choisi ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 // Entries share the room below the caption evenly, column by column, as a

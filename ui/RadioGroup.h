@@ -43,6 +43,7 @@ protected:
 
 private:
     void disposer();
+    void arreterTabulation();
     void appliquerCouleur(QRadioButton* bouton) const;
 
     QStringList entrees_;

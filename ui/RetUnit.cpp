@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QWindow>
 
 #include "Affichage.h"
@@ -79,6 +80,10 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     PolicesEnPixels(this);
     AjusterLibelles(this);
     fixerOrdreTabulation();
+    // Screen readers announce each field with its caption: the labels are
+    // the buddies of their fields; the children count is captioned by the
+    // frame behind it.
+    ui_->NbrEnf->setAccessibleDescription(ui_->GroupBox3->title());
 
     // The window keeps its designed client size whatever is done to its
     // frame, and starts at its designed place.
@@ -271,6 +276,14 @@ void TRetCalc::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TRetCalc::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Any other size (a maximise request the platform carried out, say) is
+    // replaced by the designed one.
+    if (size() != QSize(Largeur, Hauteur))
+        QTimer::singleShot(0, this, [this] { resize(Largeur, Hauteur); });
+}
+
 void TRetCalc::changementFocus(QWidget* ancien, QWidget* nouveau) {
     // The exit rule runs when the focus leaves the average gross or a result
     // field for another control of this window: not when a box opens or
@@ -295,6 +308,10 @@ void TRetCalc::changementFenetreActive(QWindow* fenetre) {
     if (fenetre == windowHandle()) {
         if (!active_) {
             active_ = true;
+            // Entering the window puts the focus in its first control with
+            // its text selected, so that the first digit typed replaces it.
+            if (QApplication::focusWidget() == ui_->SMB5A)
+                ui_->SMB5A->selectAll();
             Garder([this] { FormActivate(); });
         }
         return;

@@ -48,6 +48,7 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void changementFocus(QWidget* ancien, QWidget* nouveau);

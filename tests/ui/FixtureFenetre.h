@@ -1,0 +1,76 @@
+// Shared fixture of the window tests: answers every modal box as soon as it
+// opens and records what it showed, so that a test checks the boxes it
+// expects and any other box fails the test that raised it.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+
+struct BoiteVue {
+    QString titre;
+    QString texte;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    QStringList boutons;
+    bool modale = false;
+    QString focusAvant; // object name of the control that had the focus
+};
+
+class RepondeurBoites : public QObject {
+    Q_OBJECT
+
+public:
+    RepondeurBoites() {
+        minuterie_.setInterval(5);
+        connect(&minuterie_, &QTimer::timeout, this, &RepondeurBoites::repondre);
+    }
+
+    void demarrer() {
+        vues_.clear();
+        minuterie_.start();
+    }
+    void arreter() { minuterie_.stop(); }
+
+    // The boxes seen since the last call, in order.
+    QList<BoiteVue> prendre() {
+        QList<BoiteVue> v = vues_;
+        vues_.clear();
+        return v;
+    }
+    qsizetype enAttente() const { return vues_.size(); }
+
+    // The key that answers the next boxes (Enter, Escape) instead of a click
+    // on their first button.
+    void repondreAvecTouche(int touche) { touche_ = touche; }
+
+private:
+    void repondre() {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (boite == nullptr || !boite->isVisible())
+            return;
+        BoiteVue vue;
+        vue.titre = boite->windowTitle();
+        vue.texte = boite->text();
+        vue.icone = boite->icon();
+        vue.modale = boite->isModal();
+        for (QAbstractButton* b : boite->buttons())
+            vue.boutons << b->text().remove(QLatin1Char('&'));
+        vues_.append(vue);
+        if (touche_ != 0)
+            QTest::keyClick(boite, static_cast<Qt::Key>(touche_));
+        else if (!boite->buttons().isEmpty())
+            boite->buttons().first()->click();
+        else
+            boite->reject();
+    }
+
+    QTimer minuterie_;
+    QList<BoiteVue> vues_;
+    int touche_ = 0;
+};

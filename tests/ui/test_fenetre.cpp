@@ -1,0 +1,525 @@
+// The calculator window driven as a user would: keys, focus, clicks, boxes.
+#include <QAccessible>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "ComboSaisie.h"
+#include "FixtureFenetre.h"
+#include "RadioGroup.h"
+#include "RetUnit.h"
+#include "ui_RetUnit.h"
+
+namespace {
+const QString Titre = QStringLiteral("Calcul de Pension Retraite");
+const QStringList ChampsResultat = {"TxReel", "TxMax", "SalP",    "RSS",  "RIRG",
+                                    "MajC",   "Rev12", "CompDif", "NetM", "NetMAF"};
+const QStringList TextesInitiaux = {"0.00%", "0.00%", "0.00", "0.00", "0.00",
+                                    "0.00",  "0.00",  "0.00", "0.00", "0.00"};
+} // namespace
+
+class TestFenetre : public QObject {
+    Q_OBJECT
+
+    TRetCalc* w = nullptr;
+    RepondeurBoites boites;
+
+    const Ui::TRetCalc& ui() const { return w->controles(); }
+    QLineEdit* champ(const QString& nom) const { return w->findChild<QLineEdit*>(nom); }
+    QStringList resultats() const {
+        QStringList t;
+        for (const QString& nom : ChampsResultat)
+            t << champ(nom)->text();
+        return t;
+    }
+    void focaliser(QWidget* cible, Qt::FocusReason raison = Qt::OtherFocusReason) {
+        cible->setFocus(raison);
+        QTRY_VERIFY(cible->hasFocus());
+    }
+    void saisirSalaire(const QString& texte) {
+        ui().SMB5A->setText(texte);
+    }
+    void taperAnnees(const QString& frappe) {
+        focaliser(ui().NBA, Qt::TabFocusReason);
+        QTest::keyClicks(ui().NBA, frappe);
+    }
+    void cliquer(QAbstractButton* bouton) {
+        // On its indicator for a radio entry, in the middle for a button.
+        const QPoint point = qobject_cast<QRadioButton*>(bouton)
+                                 ? QPoint(6, bouton->height() / 2)
+                                 : bouton->rect().center();
+        QTest::mouseClick(bouton, Qt::LeftButton, {}, point);
+    }
+
+private slots:
+    void init() {
+        w = new TRetCalc;
+        RetCalc = w;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        boites.repondreAvecTouche(0);
+        boites.demarrer();
+    }
+
+    void cleanup() {
+        boites.arreter();
+        const auto restantes = boites.prendre();
+        for (const BoiteVue& b : restantes)
+            QFAIL(qPrintable("boîte inattendue : " + b.texte));
+        delete w;
+        w = nullptr;
+    }
+
+    // ------------------------------------------------------------ layout
+
+    void etatInitial() {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Calcul Pension de Retraite (Mr T. VARNOLEC) "));
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("0"));
+        QCOMPARE(ui().NBA->currentText(), QStringLiteral("Années"));
+        QVERIFY(!ui().NBA->entreeChoisie());
+        QCOMPARE(ui().NBA->count(), 36);
+        QCOMPARE(ui().SF->indexChoisi(), 1);
+        QCOMPARE(ui().AllFam->indexChoisi(), 0);
+        QCOMPARE(ui().NbrEnf->currentText(), QStringLiteral("0"));
+        QVERIFY(!ui().NbrEnf->isEnabled());
+        QVERIFY(!ui().GroupBox3->isEnabled());
+        QCOMPARE(resultats(), TextesInitiaux);
+        for (const QString& nom : ChampsResultat)
+            QVERIFY(champ(nom)->isReadOnly());
+        // Focus in the first control, its "0" selected so the first digit
+        // typed replaces it.
+        QCOMPARE(QApplication::focusWidget(), ui().SMB5A);
+        QCOMPARE(ui().SMB5A->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(ui().SMB5A, QStringLiteral("7"));
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("7"));
+    }
+
+    void tailleTenueMalgreLeCadre() {
+        QCOMPARE(w->size(), QSize(497, 535));
+        w->resize(900, 700);
+        QCOMPARE(w->size(), QSize(497, 535));
+        w->showMaximized();
+        QTRY_COMPARE(w->size(), QSize(497, 535));
+        w->showNormal();
+        QCOMPARE(w->size(), QSize(497, 535));
+    }
+
+    void ordreDeTabulation() {
+        focaliser(ui().SMB5A, Qt::TabFocusReason);
+        const QList<QWidget*> attendu = {ui().SF->bouton(1), ui().NBA,    ui().AllFam->bouton(0),
+                                         ui().RSS,           ui().RIRG,   ui().MajC,
+                                         ui().Calculer,      ui().Fermer, ui().SalP,
+                                         ui().Effacer,       ui().TxReel, ui().TxMax,
+                                         ui().CompDif,       ui().Rev12,  ui().NetM,
+                                         ui().NetMAF,        ui().SMB5A};
+        for (QWidget* suivant : attendu) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), suivant);
+        }
+    }
+
+    void champsNommesPourLesLecteursDEcran() {
+        const QList<QPair<QWidget*, QString>> attendus = {
+            {ui().SMB5A, "Mensuel Moyen des Bruts des 5 Années:"},
+            {ui().TxReel, "Taux Années de Travail:"},
+            {ui().TxMax, "Taux de Calcul(80% Max):"},
+            {ui().SalP, "Salaire Principal:"},
+            {ui().RSS, "Retenue Sécurité Sociale:"},
+            {ui().RIRG, "Retenue I.R.G:"},
+            {ui().MajC, "Majoration Conjoint:"},
+            {ui().CompDif, "Complément Différenciel:"},
+            {ui().Rev12, "Revalorisation 2012:"},
+            {ui().NetM, "Mensuel Retraite Net:"},
+            {ui().NetMAF, "Mensuel Retraite Net + Alloc. Fam.:"}};
+        for (const auto& [widget, nom] : attendus) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(a != nullptr);
+            QCOMPARE(a->text(QAccessible::Name), nom);
+        }
+        // Combo boxes are named by their label relation (their name is their
+        // text); the children count by its description.
+        QAccessibleInterface* annees = QAccessible::queryAccessibleInterface(ui().NBA);
+        bool libelle = false;
+        for (const auto& [autre, relation] : annees->relations(QAccessible::Label))
+            libelle |= autre->text(QAccessible::Name) == QStringLiteral("Nombre Années de Travail:");
+        QVERIFY(libelle);
+        QCOMPARE(QAccessible::queryAccessibleInterface(ui().NbrEnf)->text(QAccessible::Description),
+                 QStringLiteral("Nbr. Enfant"));
+    }
+
+    // ------------------------------------------------------------ key filter
+
+    void filtreDesTouches_data() {
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("chiffres et point") << "1.5" << "1.5";
+        QTest::newRow("lettres ignorées") << "1a2b" << "12";
+        QTest::newRow("moins et virgule ignorés") << "-1,5" << "15";
+        QTest::newRow("espaces ignorés") << "1 000" << "1000";
+        QTest::newRow("plusieurs points passent") << "1.2.3" << "1.2.3";
+        QTest::newRow("exposant ignoré") << "1e3" << "13";
+    }
+
+    void filtreDesTouches() {
+        QFETCH(QString, frappe);
+        QFETCH(QString, texte);
+        focaliser(ui().SMB5A);
+        ui().SMB5A->selectAll(); // "0" selected: replaced
+        QTest::keyClicks(ui().SMB5A, frappe);
+        QCOMPARE(ui().SMB5A->text(), texte);
+    }
+
+    void raccourcisDEditionBloques() {
+        QApplication::clipboard()->setText(QStringLiteral("999"));
+        saisirSalaire(QStringLiteral("12"));
+        focaliser(ui().SMB5A);
+        ui().SMB5A->end(false);
+        QTest::keyClick(ui().SMB5A, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("12"));
+        ui().SMB5A->selectAll();
+        QTest::keyClick(ui().SMB5A, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("12"));
+        ui().SMB5A->end(false);
+        QTest::keyClick(ui().SMB5A, Qt::Key_3);
+        QTest::keyClick(ui().SMB5A, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("123"));
+        QTest::keyClick(ui().SMB5A, Qt::Key_Backspace);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("12"));
+        QTest::keyClick(ui().SMB5A, Qt::Key_Home);
+        QTest::keyClick(ui().SMB5A, Qt::Key_Delete);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("2"));
+    }
+
+    // ------------------------------------------------------------ exit rule
+
+    void reformatageEnSortant_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("entier") << "15000" << "15000.00" << "";
+        QTest::newRow("une décimale") << "12.5" << "12.50" << "";
+        QTest::newRow("zéro") << "0" << "0.00" << "";
+        QTest::newRow("sous un") << "0.5" << ".50" << "";
+        QTest::newRow("point seul") << "." << "0.00" << "";
+        QTest::newRow("demi-centime") << "12.345" << "12.35" << "";
+        QTest::newRow("vide") << "" << ""
+                              << "'' n'est pas une valeur en virgule flottante correcte.";
+        QTest::newRow("deux points") << "1.2.3" << "1.2.3"
+                                     << "'1.2.3' n'est pas une valeur en virgule flottante correcte.";
+        QTest::newRow("trop grand") << "1e400" << "1e400" << "Débordement en virgule flottante.";
+    }
+
+    void reformatageEnSortant() {
+        QFETCH(QString, texte);
+        QFETCH(QString, attendu);
+        QFETCH(QString, erreur);
+        saisirSalaire(texte);
+        focaliser(ui().SMB5A);
+        QTest::keyClick(ui().SMB5A, Qt::Key_Tab);
+        QCOMPARE(ui().SMB5A->text(), attendu);
+        const auto vues = boites.prendre();
+        if (erreur.isEmpty()) {
+            QVERIFY(vues.isEmpty());
+            return;
+        }
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte, erreur);
+        QCOMPARE(vues[0].titre, Titre);
+        QCOMPARE(vues[0].icone, QMessageBox::Critical);
+        QCOMPARE(vues[0].boutons.size(), 1);
+        QVERIFY(vues[0].modale);
+        // The window carries on, the focus where it was when the box opened.
+        QTRY_VERIFY(w->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), ui().SF->bouton(1));
+    }
+
+    void sortieDesChampsDeResultat() {
+        saisirSalaire(QStringLiteral("7"));
+        focaliser(ui().RSS, Qt::TabFocusReason); // leaving the average gross
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("7.00"));
+        saisirSalaire(QStringLiteral("6"));
+        QTest::keyClick(ui().RSS, Qt::Key_Tab); // from one result field to the next
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("6.00"));
+        saisirSalaire(QStringLiteral("8"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("8.00"));
+
+        focaliser(ui().NetM);
+        saisirSalaire(QString());
+        QTest::keyClick(ui().NetM, Qt::Key_Tab);
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte,
+                 QStringLiteral("'' n'est pas une valeur en virgule flottante correcte."));
+    }
+
+    void pasDeSortieQuandLaFenetrePerdLeFocus() {
+        saisirSalaire(QStringLiteral("12.5"));
+        focaliser(ui().SMB5A);
+        ui().SMB5A->clearFocus();
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("12.5"));
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("12.5"));
+    }
+
+    // ------------------------------------------------------------ completion
+
+    void completionDesAnnees_data() {
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("entree"); // index of the selected entry, -1 for none
+        QTest::addColumn<QString>("surligne");
+        QTest::newRow("2 choisit 20") << "2" << "20" << 15 << "0";
+        QTest::newRow("2 puis 5 choisit 25") << "25" << "25" << 20 << "";
+        QTest::newRow("4 puis 5 ne choisit rien") << "45" << "45" << -1 << "";
+        QTest::newRow("3 puis 2") << "32" << "32" << 27 << "";
+        QTest::newRow("4 choisit 40") << "4" << "40" << 35 << "0";
+        QTest::newRow("retour arrière") << "2\b" << "2" << -1 << "";
+        QTest::newRow("retour arrière puis 5") << "2\b5" << "25" << 20 << "";
+        QTest::newRow("lettre") << "a" << "a" << -1 << "";
+        QTest::newRow("205 ne choisit rien") << "205" << "205" << -1 << "";
+    }
+
+    void completionDesAnnees() {
+        QFETCH(QString, frappe);
+        QFETCH(QString, texte);
+        QFETCH(int, entree);
+        QFETCH(QString, surligne);
+        focaliser(ui().NBA, Qt::TabFocusReason);
+        for (const QChar c : frappe) {
+            if (c == QLatin1Char('\b'))
+                QTest::keyClick(ui().NBA, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(ui().NBA, QString(c));
+        }
+        QCOMPARE(ui().NBA->currentText(), texte);
+        QCOMPARE(ui().NBA->currentIndex(), entree);
+        QCOMPARE(ui().NBA->lineEdit()->selectedText(), surligne);
+    }
+
+    void entreeNeChoisitRien() {
+        taperAnnees(QStringLiteral("2"));
+        QTest::keyClick(ui().NBA, Qt::Key_Backspace);
+        QTest::keyClicks(ui().NBA, QStringLiteral("5"));  // "2" then 5: the entry "25"
+        QTest::keyClicks(ui().NBA, QStringLiteral("6")); // "256": typed normally
+        QTest::keyClick(ui().NBA, Qt::Key_Backspace);     // "25", no entry
+        QTest::keyClick(ui().NBA, Qt::Key_Return);
+        QCOMPARE(ui().NBA->currentText(), QStringLiteral("25"));
+        QCOMPARE(ui().NBA->currentIndex(), -1);
+    }
+
+    // ------------------------------------------------------------ allowance
+
+    void interrupteurAllocation() {
+        cliquer(ui().AllFam->bouton(1));
+        QVERIFY(ui().NbrEnf->isEnabled());
+        QVERIFY(!ui().GroupBox3->isEnabled());
+        ui().NbrEnf->setEditText(QStringLiteral("3"));
+        cliquer(ui().AllFam->bouton(0));
+        QVERIFY(!ui().NbrEnf->isEnabled());
+        QCOMPARE(ui().NbrEnf->currentText(), QStringLiteral("0"));
+        cliquer(ui().AllFam->bouton(1));
+        QVERIFY(ui().NbrEnf->isEnabled());
+        QCOMPARE(ui().NbrEnf->currentText(), QStringLiteral("0"));
+        // From the keyboard too.
+        focaliser(ui().AllFam->bouton(1));
+        QTest::keyClick(ui().AllFam->bouton(1), Qt::Key_Left);
+        QTRY_COMPARE(ui().AllFam->indexChoisi(), 0);
+        QVERIFY(!ui().NbrEnf->isEnabled());
+    }
+
+    // ------------------------------------------------------------ Calculate
+
+    void calculer_data() {
+        QTest::addColumn<QString>("salaire");
+        QTest::addColumn<QString>("annees");
+        QTest::addColumn<int>("situation");
+        QTest::addColumn<int>("allocation");
+        QTest::addColumn<QString>("enfants");
+        QTest::addColumn<QStringList>("textes");
+        QTest::newRow("conjoint et deux enfants")
+            << "40000" << "32" << 1 << 1 << "2"
+            << QStringList{"80%", "80%", "32000.00", "640.00", "2035.60", "2500.00", "0.00", "0.00",
+                           "31824.40", "33024.40"};
+        QTest::newRow("plancher") << "20000" << "20" << 0 << 0 << "0"
+                                  << QStringList{"50%", "50%", "10000.00", "0.00", "0.00", "0.00",
+                                                 "1500.00", "3500.00", "15000.00", "15000.00"};
+        QTest::newRow("taux plafonné") << "200000" << "35" << 3 << 0 << "abc"
+                                       << QStringList{"87.5%", "80%", "160000.00", "3200.00",
+                                                      "42380.00", "0.00", "0.00", "0.00",
+                                                      "114420.00", "114420.00"};
+        QTest::newRow("six enfants") << "60000" << "40" << 2 << 1 << "6"
+                                     << QStringList{"100%", "80%", "48000.00", "960.00",
+                                                    "7612.00", "0.00", "0.00", "0.00",
+                                                    "39428.00", "42728.00"};
+    }
+
+    void calculer() {
+        QFETCH(QString, salaire);
+        QFETCH(QString, annees);
+        QFETCH(int, situation);
+        QFETCH(int, allocation);
+        QFETCH(QString, enfants);
+        QFETCH(QStringList, textes);
+        focaliser(ui().SMB5A, Qt::TabFocusReason);
+        QTest::keyClicks(ui().SMB5A, salaire);
+        taperAnnees(annees);
+        cliquer(ui().SF->bouton(situation));
+        cliquer(ui().AllFam->bouton(allocation));
+        ui().NbrEnf->setEditText(enfants);
+        cliquer(ui().Calculer);
+        QCOMPARE(resultats(), textes);
+        QCOMPARE(ui().NBA->currentText(), annees); // inputs untouched
+        // Again: the same texts.
+        cliquer(ui().Calculer);
+        QCOMPARE(resultats(), textes);
+    }
+
+    void anneesManquantes_data() {
+        QTest::addColumn<int>("touche");
+        QTest::newRow("clic sur OK") << 0;
+        QTest::newRow("Entrée") << int(Qt::Key_Return);
+        QTest::newRow("Échap") << int(Qt::Key_Escape);
+    }
+
+    void anneesManquantes() {
+        QFETCH(int, touche);
+        boites.repondreAvecTouche(touche);
+        cliquer(ui().Calculer);
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte, QStringLiteral("Choisir Nombre Années..."));
+        QCOMPARE(vues[0].titre, Titre);
+        QCOMPARE(vues[0].icone, QMessageBox::NoIcon);
+        QCOMPARE(vues[0].boutons, QStringList{"OK"});
+        QVERIFY(vues[0].modale);
+        // Leaving the average gross for the button reformatted it first.
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("0.00"));
+        QCOMPARE(resultats(), TextesInitiaux);
+    }
+
+    void anneesSansEntreeChoisie() {
+        taperAnnees(QStringLiteral("45"));
+        cliquer(ui().Calculer);
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte, QStringLiteral("Choisir Nombre Années..."));
+    }
+
+    void salaireRefuseAvantLesAnnees() {
+        // The exit rule meets the empty text as the focus goes to the button:
+        // one error box, no years message, and the button is not left down.
+        saisirSalaire(QString());
+        focaliser(ui().SMB5A);
+        cliquer(ui().Calculer);
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte,
+                 QStringLiteral("'' n'est pas une valeur en virgule flottante correcte."));
+        QVERIFY(!ui().Calculer->isDown());
+        QCOMPARE(resultats(), TextesInitiaux);
+
+        // Run from the keyboard, the command itself reports the empty text.
+        focaliser(ui().Calculer);
+        QTest::keyClick(ui().Calculer, Qt::Key_Space);
+        const auto vues2 = boites.prendre();
+        QCOMPARE(vues2.size(), 1);
+        QCOMPARE(vues2[0].texte, vues[0].texte);
+    }
+
+    void enfantsRefusesLaissentLeDernierChamp() {
+        saisirSalaire(QStringLiteral("60000"));
+        taperAnnees(QStringLiteral("40"));
+        cliquer(ui().SF->bouton(2));
+        cliquer(ui().AllFam->bouton(1));
+        ui().NbrEnf->setEditText(QStringLiteral("6"));
+        cliquer(ui().Calculer);
+        QCOMPARE(ui().NetMAF->text(), QStringLiteral("42728.00"));
+
+        saisirSalaire(QStringLiteral("40000"));
+        ui().NbrEnf->setEditText(QStringLiteral("abc"));
+        cliquer(ui().Calculer);
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
+        QCOMPARE(vues[0].icone, QMessageBox::Critical);
+        QCOMPARE(vues[0].titre, Titre);
+        QCOMPARE(resultats(),
+                 (QStringList{"100%", "80%", "32000.00", "640.00", "2035.60", "0.00", "0.00",
+                              "0.00", "29324.40", "42728.00"}));
+    }
+
+    void effacer() {
+        saisirSalaire(QStringLiteral("40000"));
+        taperAnnees(QStringLiteral("32"));
+        cliquer(ui().Calculer);
+        QVERIFY(resultats() != TextesInitiaux);
+        cliquer(ui().Effacer);
+        QCOMPARE(resultats(), TextesInitiaux);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("40000.00"));
+        QCOMPARE(ui().NBA->currentText(), QStringLiteral("32"));
+        QCOMPARE(ui().SF->indexChoisi(), 1);
+    }
+
+    void fermerEtBoutonDeFermeture() {
+        QSignalSpy fin(qApp, &QCoreApplication::aboutToQuit);
+        cliquer(ui().Fermer);
+        QVERIFY(!w->isVisible());
+        // The quit request is queued: handled by the next turn of the loop.
+        QVERIFY(fin.isEmpty());
+    }
+
+    // ------------------------------------------------------------ banner
+
+    void banniereALActivation() {
+        QCOMPARE(w->controles().DefilInfo->text(), TRetCalc::TexteDefil);
+        QCOMPARE(w->Timer1().interval(), 200);
+        QVERIFY(w->Timer1().isActive());
+    }
+
+    void banniereTourne() {
+        w->Timer1().stop();
+        const QString texte = TRetCalc::TexteDefil;
+        QVERIFY(texte.startsWith(QChar(0xA7)) && texte.endsWith(QChar(0xA7)));
+        w->Timer1Timer();
+        QCOMPARE(ui().DefilInfo->text(), texte.mid(1) + texte.at(0));
+        for (qsizetype i = 1; i < texte.size(); ++i)
+            w->Timer1Timer();
+        QCOMPARE(ui().DefilInfo->text(), texte);
+
+        ui().DefilInfo->setText(QString());
+        w->Timer1Timer();
+        QCOMPARE(ui().DefilInfo->text(), QString());
+        ui().DefilInfo->setText(QStringLiteral("x"));
+        w->Timer1Timer();
+        QCOMPARE(ui().DefilInfo->text(), QStringLiteral("x"));
+    }
+
+    void banniereNeRepartQueDepuisUneAutreFenetre() {
+        w->Timer1().stop();
+        w->Timer1Timer();
+        const QString avance = ui().DefilInfo->text();
+        // A message box opening and closing does not restart it.
+        cliquer(ui().Calculer);
+        QCOMPARE(boites.prendre().size(), 1);
+        QTRY_VERIFY(w->isActiveWindow());
+        QCOMPARE(ui().DefilInfo->text(), avance);
+        // Another window of the program, then back: restarted.
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(ui().DefilInfo->text(), TRetCalc::TexteDefil);
+    }
+};
+
+QTEST_MAIN(TestFenetre)
+#include "test_fenetre.moc"
