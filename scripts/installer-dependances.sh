@@ -6,8 +6,12 @@ set -euo pipefail
 PAQUETS=(
   g++ cmake ninja-build pkg-config
   libcli11-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  fonts-liberation2 fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3
+  # the window driven from outside in the end-to-end test
+  xvfb xauth xdotool x11-utils python3-pyatspi at-spi2-core dbus dbus-x11
 )
 
 manquants=()

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Builds the program and runs it.
+# Builds the program and runs it: the calculator window where there is a
+# display, the command-line calculator on an example case otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/installer-dependances.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j 2 --target calcul-pension-cli
+cmake --build --preset release -j 2 --target calcul-pension calcul-pension-cli
 
 CLI=build/release/cli/calcul-pension-cli
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/app/calcul-pension
+fi
+
+echo "Pas d'écran disponible : voici le calculateur en ligne de commande ($CLI)."
 echo
-echo "Exemple : $CLI calcul --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2"
-echo
+echo "\$ $CLI calcul --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2"
 "$CLI" calcul --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2
 echo
 "$CLI" --help

@@ -14,7 +14,7 @@ if [ $# -lt 1 ]; then
   exit 2
 fi
 ICI="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-PROGRAMME="$(realpath -- "$1")"
+PROGRAMME="$(realpath -m -- "$1")"
 CAPTURE="${2:-${CAPTURE_FENETRE:-${TMPDIR:-/tmp}/calcul-pension-fenetre.png}}"
 case "$CAPTURE" in /*) ;; *) CAPTURE="$PWD/$CAPTURE" ;; esac
 # Debian's interpreter: the accessibility bindings are packaged for it.
@@ -26,6 +26,11 @@ for outil in Xvfb xdotool import dbus-run-session dbus-send; do
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || manque="$manque at-spi-bus-launcher"
 "$PYTHON" -c 'import pyatspi' >/dev/null 2>&1 || manque="$manque python3-pyatspi"
+if [ ! -f "$PROGRAMME" ] || [ ! -x "$PROGRAMME" ]; then
+  echo "ÉCHEC programme introuvable ou non exécutable : $PROGRAMME"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
 if [ -n "$manque" ]; then
   echo "ÉCHEC outils absents :$manque"
   echo "0 passed, 1 failed"

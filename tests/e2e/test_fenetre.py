@@ -465,7 +465,7 @@ def main():
         return 2
     programme = os.path.abspath(sys.argv[1])
     capture = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("CAPTURE_FENETRE", "")
-    if not os.access(programme, os.X_OK):
+    if not (os.path.isfile(programme) and os.access(programme, os.X_OK)):
         print(f"ÉCHEC programme introuvable ou non exécutable : {programme}")
         print("0 passed, 1 failed")
         return 1

@@ -1,0 +1,62 @@
+// Speed of the calculator window: building it, and the Calculate command
+// from the button press to the ten fields written.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include "ComboSaisie.h"
+#include "RadioGroup.h"
+#include "RetUnit.h"
+#include "ui_RetUnit.h"
+
+namespace {
+
+void BM_ConstructionFenetre(benchmark::State& etat) {
+    for (auto _ : etat) {
+        TRetCalc fenetre;
+        benchmark::DoNotOptimize(&fenetre);
+    }
+}
+BENCHMARK(BM_ConstructionFenetre)->Unit(benchmark::kMillisecond);
+
+void BM_ConstructionEtAffichageFenetre(benchmark::State& etat) {
+    for (auto _ : etat) {
+        TRetCalc fenetre;
+        fenetre.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(&fenetre);
+    }
+}
+BENCHMARK(BM_ConstructionEtAffichageFenetre)->Unit(benchmark::kMillisecond);
+
+void BM_Calculer(benchmark::State& etat) {
+    TRetCalc fenetre;
+    fenetre.show();
+    const auto& ui = fenetre.controles();
+    ui.SMB5A->setText(QStringLiteral("40000"));
+    ui.NBA->setCurrentIndex(27); // 32 years
+    ui.AllFam->setIndexChoisi(1);
+    ui.NbrEnf->setEditText(QStringLiteral("2"));
+    QApplication::processEvents();
+    for (auto _ : etat) {
+        // The press and release of the button, as the mouse gives them.
+        QTest::mouseClick(ui.Calculer, Qt::LeftButton);
+    }
+    if (ui.NetMAF->text() != QStringLiteral("33024.40"))
+        etat.SkipWithError("résultat inattendu");
+}
+BENCHMARK(BM_Calculer)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
