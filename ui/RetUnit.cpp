@@ -165,8 +165,9 @@ void TRetCalc::FormActivate() { ui_->DefilInfo->setText(TexteDefil); }
 
 void TRetCalc::FormClose() {
     // Ends the application: a quit request goes into the event queue, and
-    // handlers already under way finish normally.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // handlers already under way finish normally. The event loop just ends:
+    // no other window is asked to close on the way out.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 bool TRetCalc::SMB5AKeyPress(const QKeyEvent& touche) {

@@ -54,6 +54,14 @@ class Arret(Exception):
     """A step the rest of the run depends on failed."""
 
 
+class Interruption(BaseException):
+    """A termination signal came: stop, clean up, report."""
+
+    def __init__(self, signal_recu):
+        super().__init__(signal_recu)
+        self.signal_recu = signal_recu
+
+
 class Bilan:
     def __init__(self):
         self.reussites = 0
@@ -192,9 +200,12 @@ def xdotool(*arguments):
 
 
 def chercher_fenetre(pid):
-    """The visible window of the program with the calculator's title."""
+    """The visible window of the program with the calculator's title (both
+    conditions: xdotool keeps windows meeting either one unless told --all,
+    and the splash window belongs to the same process)."""
     motif = "^" + "".join("\\" + c if c in "().\\[]^$*+?{}|" else c for c in TITRE) + "$"
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", motif],
+    r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                        "--name", motif],
                        capture_output=True, text=True, timeout=30)
     fenetres = r.stdout.split()
     return fenetres[0] if fenetres else None
@@ -309,14 +320,14 @@ def parcours(bilan, processus, programme, etat):
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("WAYLAND_DISPLAY", None)
     app_proc = processus.lancer("programme", [programme], env=env)
-    etat["programme"] = app_proc
 
     # The window may come after an opening screen: wait for it, not for the
     # process.
     fenetre_x = attendre(lambda: app_proc.poll() is None and chercher_fenetre(app_proc.pid),
                          ATTENTE_FENETRE, 0.25)
     bilan.exiger("fenêtre du calculateur visible", fenetre_x,
-                 "sortie du programme" if app_proc.poll() is not None
+                 f"programme terminé (statut {app_proc.returncode}) sans l'afficher"
+                 if app_proc.poll() is not None
                  else f"aucune fenêtre « {TITRE} » visible après {ATTENTE_FENETRE:.0f} s")
     bilan.egal("titre de la fenêtre", xdotool("getwindowname", fenetre_x).rstrip("\n"), TITRE)
     geometrie = dict(ligne.split("=", 1)
@@ -477,13 +488,14 @@ def main():
             f.write(f"{os.getpid()}\n")
 
     def terminer(signum, _frame):
-        raise SystemExit(128 + signum)
+        raise Interruption(signum)
     signal.signal(signal.SIGTERM, terminer)
     signal.signal(signal.SIGHUP, terminer)
     signal.signal(signal.SIGINT, terminer)
 
     bilan = Bilan()
-    etat = {"ecran": None, "capture": capture, "capture_faite": False, "programme": None}
+    interrompu = None
+    etat = {"ecran": None, "capture": capture, "capture_faite": False}
     with tempfile.TemporaryDirectory(prefix="calcul-pension-e2e-") as dossier:
         processus = Processus(dossier)
         try:
@@ -492,17 +504,26 @@ def main():
             print(f"arrêt : {arret}")
             if etat["ecran"] and not etat["capture_faite"]:
                 capturer(etat["ecran"], capture)
+        except Interruption as interruption:
+            interrompu = interruption.signal_recu
+            bilan.verifier("test mené à son terme", False,
+                           f"interrompu par le signal {signal.Signals(interrompu).name}")
         except Exception as erreur:  # a broken tool, reported as a failure
             bilan.verifier("déroulement du test", False, f"{type(erreur).__name__}: {erreur}")
             if etat["ecran"] and not etat["capture_faite"]:
                 capturer(etat["ecran"], capture)
         finally:
+            # Cleaning up is not interrupted in turn.
+            for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+                signal.signal(sig, signal.SIG_IGN)
             processus.arreter_tout()
             sortie = processus.journal("programme").strip()
             if sortie and bilan.echecs:
                 print("--- sortie du programme ---")
                 print(sortie[-4000:])
     print(f"{bilan.reussites} passed, {bilan.echecs} failed")
+    if interrompu is not None:
+        return 128 + interrompu
     return 0 if bilan.echecs == 0 else 1
 
 

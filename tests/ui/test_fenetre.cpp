@@ -467,12 +467,26 @@ private slots:
         QCOMPARE(ui().SF->indexChoisi(), 1);
     }
 
+    void fermerEtBoutonDeFermeture_data() {
+        QTest::addColumn<bool>("bouton");
+        QTest::newRow("Fermer") << true;
+        QTest::newRow("bouton de fermeture") << false;
+    }
+
     void fermerEtBoutonDeFermeture() {
-        QSignalSpy fin(qApp, &QCoreApplication::aboutToQuit);
-        cliquer(ui().Fermer);
+        QFETCH(bool, bouton);
+        if (bouton)
+            cliquer(ui().Fermer);
+        else
+            w->close();
         QVERIFY(!w->isVisible());
-        // The quit request is queued: handled by the next turn of the loop.
-        QVERIFY(fin.isEmpty());
+        // The end of the program was asked for: the event loop ends at once,
+        // with status 0 (a safety timer would end it with 1).
+        QTimer garde;
+        garde.setSingleShot(true);
+        connect(&garde, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        garde.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 
     // ------------------------------------------------------------ banner
