@@ -42,6 +42,9 @@ TFSplash::TFSplash(int intervalle, int fondu, QWidget* parent)
     move(409, 187); // as designed, not centred
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_QuitOnClose, false);
+    InstallerAccessibiliteFenetres();
+    setAccessibleName(TitreApplication);
+    ui_->Image1->setAccessibleName(TitreApplication);
 
     // Armed as the window is created: the interval counts from now, not from
     // the moment the window is shown.

@@ -10,8 +10,10 @@ PAQUETS=(
   fonts-liberation2 fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3
-  # the window driven from outside in the end-to-end test
-  xvfb xauth xdotool x11-utils python3-pyatspi at-spi2-core dbus dbus-x11
+  # the window driven from outside in the end-to-end tests
+  xvfb xauth xdotool x11-utils imagemagick python3-pyatspi python3-xlib at-spi2-core dbus dbus-x11
+  # desktop integration: validators and the Debian package
+  desktop-file-utils appstream dpkg-dev
 )
 
 manquants=()

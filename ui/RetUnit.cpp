@@ -1,6 +1,9 @@
 #include "RetUnit.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QGroupBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -69,9 +72,26 @@ void AjusterLibelles(QWidget* racine) {
     }
 }
 
+// Top-level windows are announced as windows (frames), not as plain panes.
+QAccessibleInterface* AccessibiliteFenetre(const QString& classe, QObject* objet) {
+    auto* widget = qobject_cast<QWidget*>(objet);
+    if (widget != nullptr && widget->isWindow() &&
+        (classe == QLatin1String("TRetCalc") || classe == QLatin1String("TFSplash")))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
+
+void InstallerAccessibiliteFenetres() {
+    static const bool installe = [] {
+        QAccessible::installFactory(AccessibiliteFenetre);
+        return true;
+    }();
+    (void)installe;
+}
 
 TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     SubstituerPolices();
@@ -81,9 +101,16 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     AjusterLibelles(this);
     fixerOrdreTabulation();
     // Screen readers announce each field with its caption: the labels are
-    // the buddies of their fields; the children count is captioned by the
-    // frame behind it.
+    // the buddies of their fields; groups carry their own titles; the
+    // children count is captioned by the frame behind it.
+    InstallerAccessibiliteFenetres();
+    for (QGroupBox* groupe : {static_cast<QGroupBox*>(ui_->SF), static_cast<QGroupBox*>(ui_->AllFam),
+                              ui_->GroupBox1, ui_->GroupBox2, ui_->GroupBox3})
+        groupe->setAccessibleName(groupe->title());
     ui_->NbrEnf->setAccessibleDescription(ui_->GroupBox3->title());
+    ui_->NbrEnf->lineEdit()->setAccessibleName(ui_->GroupBox3->title());
+    ui_->NBA->lineEdit()->setAccessibleName(ui_->Label4->text());
+    ui_->Image1->setAccessibleName(TitreApplication);
 
     // The window keeps its designed client size whatever is done to its
     // frame, and starts at its designed place.

@@ -67,5 +67,8 @@ private:
     QPointer<QWidget> appuiAIgnorer_;
 };
 
+// Makes screen readers announce the program's windows as windows.
+void InstallerAccessibiliteFenetres();
+
 // The window's single instance.
 inline TRetCalc* RetCalc = nullptr;
