@@ -9,7 +9,9 @@
 
 #include "ComboSaisie.h"
 #include "RadioGroup.h"
+#include "Demarrage.h"
 #include "RetUnit.h"
+#include "SplashUnit.h"
 #include "ui_RetUnit.h"
 
 namespace {
@@ -50,10 +52,33 @@ void BM_Calculer(benchmark::State& etat) {
 }
 BENCHMARK(BM_Calculer)->Unit(benchmark::kMicrosecond);
 
+// From the splash timer's tick to the calculator window shown, active and
+// ready for typing, the splash hidden.
+void BM_PassageDeMain(benchmark::State& etat) {
+    CreerFenetre(FSplash, 3600000, 0);
+    CreerFenetre(RetCalc);
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        RetCalc->hide();
+        FSplash->show();
+        QApplication::processEvents();
+        etat.ResumeTiming();
+        FSplash->Timer1Timer();
+        while (!RetCalc->isActiveWindow() || FSplash->isVisible())
+            QApplication::processEvents();
+    }
+    delete RetCalc;
+    delete FSplash;
+}
+BENCHMARK(BM_PassageDeMain)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's notes (it cannot raise a window...) would
+    // drown the figures.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

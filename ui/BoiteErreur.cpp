@@ -1,6 +1,7 @@
 #include "BoiteErreur.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,9 +14,24 @@
 
 namespace {
 
+// Makes the box wide enough for its caption to show whole in its title bar
+// (the title bar's buttons take about as much again as its icon and
+// margins).
+void ElargirPourLeTitre(QMessageBox& boite) {
+    auto* libelle = boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (libelle == nullptr)
+        return;
+    QFont gras = boite.font();
+    gras.setBold(true);
+    const int titre = QFontMetrics(gras).horizontalAdvance(boite.windowTitle()) + 140;
+    const int autour = boite.sizeHint().width() - libelle->sizeHint().width();
+    libelle->setMinimumWidth(qMax(libelle->minimumWidth(), titre - autour));
+}
+
 // Runs a modal box, then gives the focus back to the window and the control
 // that had it.
 void Executer(QMessageBox& boite) {
+    ElargirPourLeTitre(boite);
     const QPointer<QWidget> fenetre = QApplication::activeWindow();
     const QPointer<QWidget> controle = QApplication::focusWidget();
     boite.setWindowModality(Qt::ApplicationModal);
@@ -51,6 +67,7 @@ void AfficherMessage(const QString& texte) {
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
         if (auto* libelle = boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             libelle->setMaximumWidth(ecran->availableGeometry().width() / 2);
+        ElargirPourLeTitre(boite);
         boite.adjustSize();
         boite.move(ecran->availableGeometry().center() - boite.rect().center());
     }
