@@ -1,6 +1,9 @@
 // Speed of the calculator window: building it, and the Calculate command
 // from the button press to the ten fields written.
 #include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +83,18 @@ int main(int argc, char** argv) {
     // drown the figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication application(argc, argv);
+    {
+        // The first window of the process also loads fonts, styles and
+        // pictures: timed once on its own, before the repeated runs.
+        QElapsedTimer temps;
+        temps.start();
+        TRetCalc premiere;
+        const double construction = temps.nsecsElapsed() / 1e6;
+        premiere.show();
+        QApplication::processEvents();
+        std::printf("première fenêtre du processus : construite en %.1f ms, affichée en %.1f ms\n",
+                    construction, temps.nsecsElapsed() / 1e6);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
