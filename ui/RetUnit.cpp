@@ -141,6 +141,9 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
 }
 
 TRetCalc::~TRetCalc() {
+    // The application's focus signals must not reach a window that is being
+    // taken apart (its controls lose the focus as they go).
+    disconnect(qApp, nullptr, this, nullptr);
     if (RetCalc == this)
         RetCalc = nullptr;
     delete ui_;
