@@ -30,6 +30,12 @@ void FonduEntrant(QWidget& fenetre, int duree, bool plateformeSaitFondre) {
     QCoreApplication::processEvents(drapeaux);
 }
 
+namespace {
+// The X11 windows take an opacity; elsewhere (no call of the platform's
+// own) the splash is simply shown.
+bool PlateformeSaitFondre() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+} // namespace
+
 TFSplash::TFSplash(int intervalle, int fondu, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui_(new Ui::TFSplash),
       fondu_(fondu) {
@@ -48,6 +54,7 @@ TFSplash::TFSplash(int intervalle, int fondu, QWidget* parent)
 
     // Armed as the window is created: the interval counts from now, not from
     // the moment the window is shown.
+    timer1_.setTimerType(Qt::PreciseTimer);
     timer1_.setInterval(intervalle);
     connect(&timer1_, &QTimer::timeout, this, [this] { Garder([this] { Timer1Timer(); }); });
     timer1_.start();
@@ -71,7 +78,7 @@ void TFSplash::setVisible(bool visible) {
 #else
     // The window is put on screen transparent, then faded in before the
     // showing returns to the event loop.
-    if (montrer && fondu_ > 0)
+    if (montrer && fondu_ > 0 && PlateformeSaitFondre())
         setWindowOpacity(0.0);
     QWidget::setVisible(visible);
     if (montrer)
@@ -86,7 +93,7 @@ void TFSplash::FormShow() {
     AnimateWindow(reinterpret_cast<HWND>(winId()), static_cast<DWORD>(fondu_),
                   AW_BLEND | AW_CENTER);
 #else
-    FonduEntrant(*this, fondu_, QGuiApplication::platformName() == QStringLiteral("xcb"));
+    FonduEntrant(*this, fondu_, PlateformeSaitFondre());
 #endif
 }
 

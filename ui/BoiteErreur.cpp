@@ -64,7 +64,8 @@ void AfficherMessage(const QString& texte) {
     QPushButton* ok = boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     boite.setDefaultButton(ok);
     boite.setEscapeButton(ok);
-    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+    const QWidget* active = QApplication::activeWindow();
+    if (const QScreen* ecran = active != nullptr ? active->screen() : QGuiApplication::primaryScreen()) {
         if (auto* libelle = boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             libelle->setMaximumWidth(ecran->availableGeometry().width() / 2);
         ElargirPourLeTitre(boite);

@@ -33,6 +33,11 @@ void ComboSaisie::brancherEdition() {
     if (edition == nullptr)
         return;
     setCompleter(nullptr);
+    // The toolkit's combo box selects the entry that matches the text when
+    // the edit is left or Enter is pressed: here only typing and choosing
+    // from the list select an entry.
+    disconnect(edition, &QLineEdit::editingFinished, this, nullptr);
+    disconnect(edition, &QLineEdit::returnPressed, this, nullptr);
     connect(edition, &QLineEdit::textEdited, this, [this](const QString& texte) {
         if (currentIndex() >= 0 && texte != itemText(currentIndex()))
             deselectionner();

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFont>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -81,6 +82,29 @@ QAccessibleInterface* AccessibiliteFenetre(const QString& classe, QObject* objet
     return nullptr;
 }
 
+// Swallows the next mouse press on a control, then goes; if none comes by
+// the end of the current event, it goes all the same.
+class AvaleurAppui : public QObject {
+public:
+    explicit AvaleurAppui(QWidget* cible) : QObject(cible) {
+        cible->installEventFilter(this);
+        QTimer::singleShot(0, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (fait_ || (event->type() != QEvent::MouseButtonPress &&
+                      event->type() != QEvent::MouseButtonDblClick))
+            return false;
+        fait_ = true;
+        deleteLater();
+        return true;
+    }
+
+private:
+    bool fait_ = false;
+};
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
@@ -119,10 +143,13 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     setAttribute(Qt::WA_QuitOnClose, false);
 
     ui_->SMB5A->installEventFilter(this);
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui_->Calculer),
-                               static_cast<QAbstractButton*>(ui_->Effacer),
-                               static_cast<QAbstractButton*>(ui_->Fermer)})
-        b->installEventFilter(this);
+    // Only typed keys reach the average gross: no text composed by an input
+    // method gets past the key filter.
+    ui_->SMB5A->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The years and children lists change on the wheel once they have the
+    // focus, but the wheel does not give it to them.
+    ui_->NBA->setFocusPolicy(Qt::StrongFocus);
+    ui_->NbrEnf->setFocusPolicy(Qt::StrongFocus);
 
     connect(ui_->Calculer, &QPushButton::clicked, this, [this] { Garder([this] { CalculerClick(); }); });
     connect(ui_->Effacer, &QPushButton::clicked, this, [this] { Garder([this] { EffacerClick(); }); });
@@ -211,7 +238,9 @@ bool TRetCalc::SMB5AKeyPress(const QKeyEvent& touche) {
     }
     char16_t c = 0;
     const bool controle = touche.modifiers() & Qt::ControlModifier;
-    if (controle && touche.key() >= Qt::Key_A && touche.key() <= Qt::Key_Z) {
+    if (controle && touche.key() == Qt::Key_Backspace) {
+        c = 127; // deleting a whole word is not backspace
+    } else if (controle && touche.key() >= Qt::Key_A && touche.key() <= Qt::Key_Z) {
         // The control character of the letter: copy, cut, paste, undo...
         c = static_cast<char16_t>(touche.key() - Qt::Key_A + 1);
     } else if (!touche.text().isEmpty()) {
@@ -223,8 +252,14 @@ bool TRetCalc::SMB5AKeyPress(const QKeyEvent& touche) {
 }
 
 void TRetCalc::SMB5AExit() {
-    const double montant = pension::LireNombre(ui_->SMB5A->text().toStdString());
-    ui_->SMB5A->setText(Q(pension::FormatMontant(montant)));
+    QLineEdit* salaire = ui_->SMB5A;
+    const double montant = pension::LireNombre(salaire->text().toStdString());
+    // Tabbing into the average gross from a result field selected its whole
+    // text: it stays selected once reformatted, so the next digit replaces it.
+    const bool toutSelectionne = salaire->hasSelectedText() && salaire->selectedText() == salaire->text();
+    salaire->setText(Q(pension::FormatMontant(montant)));
+    if (toutSelectionne)
+        salaire->selectAll();
 }
 
 void TRetCalc::AllFamClick() {
@@ -287,17 +322,13 @@ bool TRetCalc::eventFilter(QObject* objet, QEvent* event) {
         Garder([&] { passe = SMB5AKeyPress(*static_cast<QKeyEvent*>(event)); });
         return !passe;
     }
-    if (objet == appuiAIgnorer_ && appuiAIgnorer_ != nullptr) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return true;
-        case QEvent::MouseButtonRelease:
-            appuiAIgnorer_ = nullptr;
-            return true;
-        default:
-            break;
-        }
+    if (objet == ui_->SMB5A && event->type() == QEvent::InputMethod) {
+        // Text composed by an input method passes only if it is made of
+        // characters the key filter lets through.
+        const QString texte = static_cast<QInputMethodEvent*>(event)->commitString();
+        for (const QChar c : texte)
+            if (c != QLatin1Char('.') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+                return true;
     }
     return QWidget::eventFilter(objet, event);
 }
@@ -326,8 +357,12 @@ void TRetCalc::changementFocus(QWidget* ancien, QWidget* nouveau) {
     if (ancien != ui_->SMB5A && std::find(champs.begin(), champs.end(), ancien) == champs.end())
         return;
     const bool boutonSouris = QApplication::mouseButtons() != Qt::NoButton;
-    if (!Garder([this] { SMB5AExit(); }) && boutonSouris)
-        appuiAIgnorer_ = nouveau;
+    if (!Garder([this] { SMB5AExit(); }) && boutonSouris) {
+        // The mouse press that moved the focus is delivered once this
+        // returns, after the error box: it is swallowed, so that no button is
+        // left pressed (or clicked) behind the box.
+        new AvaleurAppui(nouveau);
+    }
 }
 
 void TRetCalc::changementFenetreActive(QWindow* fenetre) {

@@ -61,10 +61,6 @@ private:
     // This window is the program's active window (not counting message
     // boxes, and kept while another program has the focus).
     bool active_ = false;
-    // A mouse press that gave the focus to this control while leaving the
-    // average gross failed: the press is swallowed so the button is not
-    // pressed behind the error box.
-    QPointer<QWidget> appuiAIgnorer_;
 };
 
 // Makes screen readers announce the program's windows as windows.

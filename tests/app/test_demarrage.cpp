@@ -1,5 +1,8 @@
 // Start-up, hand-over, re-raising and the two ways out, with short timers.
 #include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <functional>
 #include <QPushButton>
 #include <QtTest>
 
@@ -24,7 +27,29 @@ struct FenetreRefusee {
     }
 };
 
-constexpr int Intervalle = 150; // the splash timer, instead of 10 seconds
+constexpr int Intervalle = 300; // the splash timer, instead of 10 seconds
+
+// Runs `alors` once `condition` holds, polling from within the event loop
+// (so that slow machines only take longer); gives up after 20 seconds.
+void QuandIlLeFaut(std::function<bool()> condition, std::function<void()> alors) {
+    auto* sonde = new QTimer(qApp);
+    auto* temps = new QElapsedTimer;
+    temps->start();
+    sonde->setInterval(5);
+    QObject::connect(sonde, &QTimer::timeout, [=] {
+        if (condition() || temps->elapsed() > 20000) {
+            sonde->stop();
+            sonde->deleteLater();
+            delete temps;
+            alors();
+        }
+    });
+    sonde->start();
+}
+
+bool PassageFait() {
+    return RetCalc != nullptr && RetCalc->isVisible() && RetCalc->isActiveWindow();
+}
 
 // Counts the events of one kind a watched object receives.
 class Compteur : public QObject {
@@ -84,8 +109,8 @@ private slots:
             splashSeulAvant = FSplash->isVisible() && !RetCalc->isVisible();
             FSplash->installEventFilter(&montrees);
         });
-        QTimer::singleShot(Intervalle * 2, [&] {
-            calculatriceApres = RetCalc->isVisible() && RetCalc->isActiveWindow();
+        QuandIlLeFaut(PassageFait, [&] {
+            calculatriceApres = PassageFait();
             splashCacheApres = !FSplash->isVisible();
             banniere = !RetCalc->controles().DefilInfo->text().isEmpty();
             QTest::mouseClick(RetCalc->controles().Fermer, Qt::LeftButton);
@@ -107,11 +132,14 @@ private slots:
         // activation handler, and leave an open box open.
         bool ouverteApresTic = false;
         QString banniereApresTic;
-        QTimer::singleShot(Intervalle * 2, [&] {
+        QuandIlLeFaut(PassageFait, [&] {
             RetCalc->Timer1().stop();
             RetCalc->controles().DefilInfo->setText(QStringLiteral("ab"));
             boites.arreter(); // the box is answered by hand below
-            QTimer::singleShot(Intervalle * 2, [&] {
+            auto* tics = new QSignalSpy(&FSplash->Timer1(), &QTimer::timeout);
+            QuandIlLeFaut([tics] { return tics->count() >= 1; }, [&, tics] {
+                QVERIFY(tics->count() >= 1);
+                delete tics;
                 auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 ouverteApresTic = boite != nullptr && boite->isVisible();
                 banniereApresTic = RetCalc->controles().DefilInfo->text();
@@ -129,7 +157,7 @@ private slots:
 
     void fermerLaFenetrePrincipaleSansFormClose() {
         Compteur fermetures(QEvent::Close);
-        QTimer::singleShot(Intervalle * 2, [&] {
+        QuandIlLeFaut(PassageFait, [&] {
             RetCalc->installEventFilter(&fermetures);
             FSplash->close();
         });

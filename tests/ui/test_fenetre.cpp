@@ -1,6 +1,7 @@
 // The calculator window driven as a user would: keys, focus, clicks, boxes.
 #include <QAccessible>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,8 @@ class TestFenetre : public QObject {
         return t;
     }
     void focaliser(QWidget* cible, Qt::FocusReason raison = Qt::OtherFocusReason) {
+        // After a box, the window takes the focus back first.
+        QTRY_VERIFY(w->isActiveWindow());
         cible->setFocus(raison);
         QTRY_VERIFY(cible->hasFocus());
     }
@@ -188,9 +191,25 @@ private slots:
         QCOMPARE(ui().SMB5A->text(), QStringLiteral("123"));
         QTest::keyClick(ui().SMB5A, Qt::Key_Backspace);
         QCOMPARE(ui().SMB5A->text(), QStringLiteral("12"));
+        QTest::keyClick(ui().SMB5A, Qt::Key_Backspace, Qt::ControlModifier);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("12"));
         QTest::keyClick(ui().SMB5A, Qt::Key_Home);
         QTest::keyClick(ui().SMB5A, Qt::Key_Delete);
         QCOMPARE(ui().SMB5A->text(), QStringLiteral("2"));
+    }
+
+    void texteDUneMethodeDeSaisieFiltre() {
+        saisirSalaire(QStringLiteral("12"));
+        focaliser(ui().SMB5A);
+        ui().SMB5A->end(false);
+        QInputMethodEvent refuse(QString(), {});
+        refuse.setCommitString(QStringLiteral("a,-"));
+        QApplication::sendEvent(ui().SMB5A, &refuse);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("12"));
+        QInputMethodEvent chiffres(QString(), {});
+        chiffres.setCommitString(QStringLiteral("3.5"));
+        QApplication::sendEvent(ui().SMB5A, &chiffres);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("123.5"));
     }
 
     // ------------------------------------------------------------ exit rule
@@ -256,6 +275,38 @@ private slots:
                  QStringLiteral("'' n'est pas une valeur en virgule flottante correcte."));
     }
 
+    void tabulationVersLeSalaireSelectionneTout() {
+        // From the last field round to the first: reformatted, and its whole
+        // text selected as entering from the keyboard does.
+        saisirSalaire(QStringLiteral("15000"));
+        focaliser(ui().NetMAF);
+        QTest::keyClick(ui().NetMAF, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), ui().SMB5A);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("15000.00"));
+        QCOMPARE(ui().SMB5A->selectedText(), QStringLiteral("15000.00"));
+        QTest::keyClicks(ui().SMB5A, QStringLiteral("7"));
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("7"));
+    }
+
+    void clicSuivantApresUnEchecDeSortie() {
+        // The press that failed to leave the average gross is swallowed, its
+        // release comes separately (as a real mouse gives it, after the box);
+        // the next click on the button works at once.
+        saisirSalaire(QString());
+        focaliser(ui().SMB5A);
+        QTest::mousePress(ui().Calculer, Qt::LeftButton);
+        QCOMPARE(boites.prendre().size(), 1);
+        QVERIFY(!ui().Calculer->isDown());
+        QTest::mouseRelease(ui().Calculer, Qt::LeftButton);
+        QCOMPARE(resultats(), TextesInitiaux);
+
+        saisirSalaire(QStringLiteral("40000"));
+        taperAnnees(QStringLiteral("32"));
+        cliquer(ui().Calculer);
+        QCOMPARE(ui().SalP->text(), QStringLiteral("32000.00"));
+        QVERIFY(boites.prendre().isEmpty());
+    }
+
     void pasDeSortieQuandLaFenetrePerdLeFocus() {
         saisirSalaire(QStringLiteral("12.5"));
         focaliser(ui().SMB5A);
@@ -301,6 +352,25 @@ private slots:
         QCOMPARE(ui().NBA->currentText(), texte);
         QCOMPARE(ui().NBA->currentIndex(), entree);
         QCOMPARE(ui().NBA->lineEdit()->selectedText(), surligne);
+    }
+
+    void anneesNonChoisiesLeRestentEnSortant() {
+        // "25" typed back to after a backspace matches an entry, but none is
+        // selected: leaving the box does not select it, and "Calculer" asks
+        // for the years.
+        taperAnnees(QStringLiteral("2"));
+        QTest::keyClick(ui().NBA, Qt::Key_Backspace);
+        QTest::keyClicks(ui().NBA, QStringLiteral("56"));
+        QTest::keyClick(ui().NBA, Qt::Key_Backspace);
+        QCOMPARE(ui().NBA->currentText(), QStringLiteral("25"));
+        QCOMPARE(ui().NBA->currentIndex(), -1);
+        QTest::keyClick(ui().NBA, Qt::Key_Tab);
+        QTRY_VERIFY(!ui().NBA->hasFocus());
+        QCOMPARE(ui().NBA->currentIndex(), -1);
+        cliquer(ui().Calculer);
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte, QStringLiteral("Choisir Nombre Années..."));
     }
 
     void entreeNeChoisitRien() {
