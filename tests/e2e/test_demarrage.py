@@ -17,26 +17,13 @@ import time
 
 from Xlib import X, display, protocol
 
+from bilan import Bilan
+
 TITRE = "Calcul Pension de Retraite (Mr T. VARNOLEC) "
 # xdotool takes a regular expression.
 MOTIF_TITRE = "^" + "".join("\\" + c if c in "().[]*+?^$|\\" else c for c in TITRE) + "$"
 ATTENTE_PASSAGE = 30.0  # the hand-over comes 10 seconds after start-up
 ATTENTE_FIN = 10.0
-
-
-class Bilan:
-    def __init__(self):
-        self.reussites = 0
-        self.echecs = 0
-
-    def verifier(self, nom, condition, detail=""):
-        if condition:
-            self.reussites += 1
-            print(f"ok     {nom}")
-        else:
-            self.echecs += 1
-            print(f"ÉCHEC  {nom}" + (f" : {detail}" if detail else ""))
-        return condition
 
 
 def ecran_libre():

@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+from bilan import Arret, Bilan
+
 TITRE = "Calcul Pension de Retraite (Mr T. VARNOLEC) "
 LARGEUR, HAUTEUR = 497, 535
 
@@ -50,38 +52,12 @@ ATTENTE_REACTION = 10.0
 ATTENTE_FIN = 10.0
 
 
-class Arret(Exception):
-    """A step the rest of the run depends on failed."""
-
-
 class Interruption(BaseException):
     """A termination signal came: stop, clean up, report."""
 
     def __init__(self, signal_recu):
         super().__init__(signal_recu)
         self.signal_recu = signal_recu
-
-
-class Bilan:
-    def __init__(self):
-        self.reussites = 0
-        self.echecs = 0
-
-    def verifier(self, nom, condition, detail=""):
-        if condition:
-            self.reussites += 1
-            print(f"ok     {nom}")
-        else:
-            self.echecs += 1
-            print(f"ÉCHEC  {nom}" + (f" : {detail}" if detail else ""))
-        return condition
-
-    def egal(self, nom, obtenu, attendu):
-        return self.verifier(nom, obtenu == attendu, f"« {obtenu} » au lieu de « {attendu} »")
-
-    def exiger(self, nom, condition, detail=""):
-        if not self.verifier(nom, condition, detail):
-            raise Arret(nom)
 
 
 def attendre(condition, delai, pas=0.1):
