@@ -17,7 +17,8 @@ class FinSurFermeture : public QObject {
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override {
         if (event->type() == QEvent::Close)
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return QObject::eventFilter(objet, event);
     }
 };

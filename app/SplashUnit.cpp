@@ -33,7 +33,9 @@ void FonduEntrant(QWidget& fenetre, int duree, bool plateformeSaitFondre) {
 namespace {
 // The X11 windows take an opacity; elsewhere (no call of the platform's
 // own) the splash is simply shown.
-bool PlateformeSaitFondre() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+bool PlateformeSaitFondre() {
+    return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
 } // namespace
 
 TFSplash::TFSplash(int intervalle, int fondu, QWidget* parent)

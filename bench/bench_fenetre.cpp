@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <cstdio>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
 #include "ComboSaisie.h"
-#include "RadioGroup.h"
 #include "Demarrage.h"
+#include "RadioGroup.h"
 #include "RetUnit.h"
 #include "SplashUnit.h"
 #include "ui_RetUnit.h"

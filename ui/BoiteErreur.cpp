@@ -65,7 +65,8 @@ void AfficherMessage(const QString& texte) {
     boite.setDefaultButton(ok);
     boite.setEscapeButton(ok);
     const QWidget* active = QApplication::activeWindow();
-    if (const QScreen* ecran = active != nullptr ? active->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen* ecran =
+            active != nullptr ? active->screen() : QGuiApplication::primaryScreen()) {
         if (auto* libelle = boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             libelle->setMaximumWidth(ecran->availableGeometry().width() / 2);
         ElargirPourLeTitre(boite);

@@ -37,7 +37,9 @@ void TRadioGroup::setColonnes(int colonnes) {
     disposer();
 }
 
-int TRadioGroup::indexChoisi() const { return groupe_.checkedId(); }
+int TRadioGroup::indexChoisi() const {
+    return groupe_.checkedId();
+}
 
 void TRadioGroup::setIndexChoisi(int index) {
     indexVoulu_ = index;

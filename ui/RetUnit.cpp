@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QGroupBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFont>
+#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,10 +32,12 @@ namespace {
 // where they are not installed (DejaVu Sans also has the Arabic glyphs).
 void SubstituerPolices() {
     static const bool fait = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("@Arial Unicode MS"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(
+            QStringLiteral("MS Sans Serif"),
+            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(
+            QStringLiteral("@Arial Unicode MS"),
+            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
         QFont::insertSubstitutions(QStringLiteral("Arabic Transparent"),
                                    {QStringLiteral("DejaVu Sans")});
         return true;
@@ -105,7 +107,9 @@ private:
     bool fait_ = false;
 };
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -128,8 +132,9 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     // the buddies of their fields; groups carry their own titles; the
     // children count is captioned by the frame behind it.
     InstallerAccessibiliteFenetres();
-    for (QGroupBox* groupe : {static_cast<QGroupBox*>(ui_->SF), static_cast<QGroupBox*>(ui_->AllFam),
-                              ui_->GroupBox1, ui_->GroupBox2, ui_->GroupBox3})
+    for (QGroupBox* groupe :
+         {static_cast<QGroupBox*>(ui_->SF), static_cast<QGroupBox*>(ui_->AllFam), ui_->GroupBox1,
+          ui_->GroupBox2, ui_->GroupBox3})
         groupe->setAccessibleName(groupe->title());
     ui_->NbrEnf->setAccessibleDescription(ui_->GroupBox3->title());
     ui_->NbrEnf->lineEdit()->setAccessibleName(ui_->GroupBox3->title());
@@ -151,9 +156,12 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     ui_->NBA->setFocusPolicy(Qt::StrongFocus);
     ui_->NbrEnf->setFocusPolicy(Qt::StrongFocus);
 
-    connect(ui_->Calculer, &QPushButton::clicked, this, [this] { Garder([this] { CalculerClick(); }); });
-    connect(ui_->Effacer, &QPushButton::clicked, this, [this] { Garder([this] { EffacerClick(); }); });
-    connect(ui_->Fermer, &QPushButton::clicked, this, [this] { Garder([this] { FermerClick(); }); });
+    connect(ui_->Calculer, &QPushButton::clicked, this,
+            [this] { Garder([this] { CalculerClick(); }); });
+    connect(ui_->Effacer, &QPushButton::clicked, this,
+            [this] { Garder([this] { EffacerClick(); }); });
+    connect(ui_->Fermer, &QPushButton::clicked, this,
+            [this] { Garder([this] { FermerClick(); }); });
     connect(ui_->AllFam, &TRadioGroup::selectionChangee, this,
             [this] { Garder([this] { AllFamClick(); }); });
     connect(qApp, &QApplication::focusChanged, this, &TRetCalc::changementFocus);
@@ -177,7 +185,7 @@ TRetCalc::~TRetCalc() {
 }
 
 std::array<QLineEdit*, 10> TRetCalc::champsResultat() const {
-    return {ui_->TxReel, ui_->TxMax, ui_->SalP, ui_->RSS,  ui_->RIRG,
+    return {ui_->TxReel, ui_->TxMax, ui_->SalP,    ui_->RSS,  ui_->RIRG,
             ui_->MajC,   ui_->Rev12, ui_->CompDif, ui_->NetM, ui_->NetMAF};
 }
 
@@ -188,9 +196,9 @@ void TRetCalc::fixerOrdreTabulation() {
     ordre.append(ui_->NBA);
     for (QRadioButton* b : ui_->AllFam->boutons())
         ordre.append(b);
-    ordre += {ui_->NbrEnf, ui_->RSS,    ui_->RIRG,  ui_->MajC,    ui_->Calculer, ui_->Fermer,
-              ui_->SalP,   ui_->Effacer, ui_->TxReel, ui_->TxMax, ui_->CompDif,  ui_->Rev12,
-              ui_->NetM,   ui_->NetMAF};
+    ordre += {ui_->NbrEnf,  ui_->RSS,   ui_->RIRG,    ui_->MajC,   ui_->Calculer,
+              ui_->Fermer,  ui_->SalP,  ui_->Effacer, ui_->TxReel, ui_->TxMax,
+              ui_->CompDif, ui_->Rev12, ui_->NetM,    ui_->NetMAF};
     for (qsizetype i = 0; i + 1 < ordre.size(); ++i)
         QWidget::setTabOrder(ordre[i], ordre[i + 1]);
 }
@@ -218,13 +226,16 @@ void TRetCalc::FormCreate() {
     }
 }
 
-void TRetCalc::FormActivate() { ui_->DefilInfo->setText(TexteDefil); }
+void TRetCalc::FormActivate() {
+    ui_->DefilInfo->setText(TexteDefil);
+}
 
 void TRetCalc::FormClose() {
     // Ends the application: a quit request goes into the event queue, and
     // handlers already under way finish normally. The event loop just ends:
     // no other window is asked to close on the way out.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 bool TRetCalc::SMB5AKeyPress(const QKeyEvent& touche) {
@@ -256,7 +267,8 @@ void TRetCalc::SMB5AExit() {
     const double montant = pension::LireNombre(salaire->text().toStdString());
     // Tabbing into the average gross from a result field selected its whole
     // text: it stays selected once reformatted, so the next digit replaces it.
-    const bool toutSelectionne = salaire->hasSelectedText() && salaire->selectedText() == salaire->text();
+    const bool toutSelectionne =
+        salaire->hasSelectedText() && salaire->selectedText() == salaire->text();
     salaire->setText(Q(pension::FormatMontant(montant)));
     if (toutSelectionne)
         salaire->selectAll();
@@ -305,7 +317,9 @@ void TRetCalc::EffacerClick() {
     ui_->TxMax->setText(QStringLiteral("0.00%"));
 }
 
-void TRetCalc::FermerClick() { close(); }
+void TRetCalc::FermerClick() {
+    close();
+}
 
 void TRetCalc::Timer1Timer() {
     // The caption turns left by one character.

@@ -2,9 +2,9 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
-#include <functional>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 
 #include "BoiteErreur.h"
 #include "Demarrage.h"
@@ -137,15 +137,17 @@ private slots:
             RetCalc->controles().DefilInfo->setText(QStringLiteral("ab"));
             boites.arreter(); // the box is answered by hand below
             auto* tics = new QSignalSpy(&FSplash->Timer1(), &QTimer::timeout);
-            QuandIlLeFaut([tics] { return tics->count() >= 1; }, [&, tics] {
-                QVERIFY(tics->count() >= 1);
-                delete tics;
-                auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                ouverteApresTic = boite != nullptr && boite->isVisible();
-                banniereApresTic = RetCalc->controles().DefilInfo->text();
-                if (boite != nullptr)
-                    boite->accept();
-            });
+            QuandIlLeFaut([tics] { return tics->count() >= 1; },
+                          [&, tics] {
+                              QVERIFY(tics->count() >= 1);
+                              delete tics;
+                              auto* boite =
+                                  qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                              ouverteApresTic = boite != nullptr && boite->isVisible();
+                              banniereApresTic = RetCalc->controles().DefilInfo->text();
+                              if (boite != nullptr)
+                                  boite->accept();
+                          });
             AfficherMessage(QStringLiteral("Choisir Nombre Années..."));
             boites.demarrer();
             RetCalc->close(); // the title bar's close button

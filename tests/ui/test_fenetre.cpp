@@ -41,18 +41,15 @@ class TestFenetre : public QObject {
         cible->setFocus(raison);
         QTRY_VERIFY(cible->hasFocus());
     }
-    void saisirSalaire(const QString& texte) {
-        ui().SMB5A->setText(texte);
-    }
+    void saisirSalaire(const QString& texte) { ui().SMB5A->setText(texte); }
     void taperAnnees(const QString& frappe) {
         focaliser(ui().NBA, Qt::TabFocusReason);
         QTest::keyClicks(ui().NBA, frappe);
     }
     void cliquer(QAbstractButton* bouton) {
         // On its indicator for a radio entry, in the middle for a button.
-        const QPoint point = qobject_cast<QRadioButton*>(bouton)
-                                 ? QPoint(6, bouton->height() / 2)
-                                 : bouton->rect().center();
+        const QPoint point = qobject_cast<QRadioButton*>(bouton) ? QPoint(6, bouton->height() / 2)
+                                                                 : bouton->rect().center();
         QTest::mouseClick(bouton, Qt::LeftButton, {}, point);
     }
 
@@ -147,7 +144,8 @@ private slots:
         QAccessibleInterface* annees = QAccessible::queryAccessibleInterface(ui().NBA);
         bool libelle = false;
         for (const auto& [autre, relation] : annees->relations(QAccessible::Label))
-            libelle |= autre->text(QAccessible::Name) == QStringLiteral("Nombre Années de Travail:");
+            libelle |=
+                autre->text(QAccessible::Name) == QStringLiteral("Nombre Années de Travail:");
         QVERIFY(libelle);
         QCOMPARE(QAccessible::queryAccessibleInterface(ui().NbrEnf)->text(QAccessible::Description),
                  QStringLiteral("Nbr. Enfant"));
@@ -158,12 +156,18 @@ private slots:
     void filtreDesTouches_data() {
         QTest::addColumn<QString>("frappe");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("chiffres et point") << "1.5" << "1.5";
-        QTest::newRow("lettres ignorées") << "1a2b" << "12";
-        QTest::newRow("moins et virgule ignorés") << "-1,5" << "15";
-        QTest::newRow("espaces ignorés") << "1 000" << "1000";
-        QTest::newRow("plusieurs points passent") << "1.2.3" << "1.2.3";
-        QTest::newRow("exposant ignoré") << "1e3" << "13";
+        QTest::newRow("chiffres et point") << "1.5"
+                                           << "1.5";
+        QTest::newRow("lettres ignorées") << "1a2b"
+                                          << "12";
+        QTest::newRow("moins et virgule ignorés") << "-1,5"
+                                                  << "15";
+        QTest::newRow("espaces ignorés") << "1 000"
+                                         << "1000";
+        QTest::newRow("plusieurs points passent") << "1.2.3"
+                                                  << "1.2.3";
+        QTest::newRow("exposant ignoré") << "1e3"
+                                         << "13";
     }
 
     void filtreDesTouches() {
@@ -218,17 +222,34 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("attendu");
         QTest::addColumn<QString>("erreur");
-        QTest::newRow("entier") << "15000" << "15000.00" << "";
-        QTest::newRow("une décimale") << "12.5" << "12.50" << "";
-        QTest::newRow("zéro") << "0" << "0.00" << "";
-        QTest::newRow("sous un") << "0.5" << ".50" << "";
-        QTest::newRow("point seul") << "." << "0.00" << "";
-        QTest::newRow("demi-centime") << "12.345" << "12.35" << "";
-        QTest::newRow("vide") << "" << ""
+        QTest::newRow("entier") << "15000"
+                                << "15000.00"
+                                << "";
+        QTest::newRow("une décimale") << "12.5"
+                                      << "12.50"
+                                      << "";
+        QTest::newRow("zéro") << "0"
+                              << "0.00"
+                              << "";
+        QTest::newRow("sous un") << "0.5"
+                                 << ".50"
+                                 << "";
+        QTest::newRow("point seul") << "."
+                                    << "0.00"
+                                    << "";
+        QTest::newRow("demi-centime") << "12.345"
+                                      << "12.35"
+                                      << "";
+        QTest::newRow("vide") << ""
+                              << ""
                               << "'' n'est pas une valeur en virgule flottante correcte.";
-        QTest::newRow("deux points") << "1.2.3" << "1.2.3"
-                                     << "'1.2.3' n'est pas une valeur en virgule flottante correcte.";
-        QTest::newRow("trop grand") << "1e400" << "1e400" << "Débordement en virgule flottante.";
+        QTest::newRow("deux points")
+            << "1.2.3"
+            << "1.2.3"
+            << "'1.2.3' n'est pas une valeur en virgule flottante correcte.";
+        QTest::newRow("trop grand") << "1e400"
+                                    << "1e400"
+                                    << "Débordement en virgule flottante.";
     }
 
     void reformatageEnSortant() {
@@ -326,15 +347,24 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::addColumn<int>("entree"); // index of the selected entry, -1 for none
         QTest::addColumn<QString>("surligne");
-        QTest::newRow("2 choisit 20") << "2" << "20" << 15 << "0";
-        QTest::newRow("2 puis 5 choisit 25") << "25" << "25" << 20 << "";
-        QTest::newRow("4 puis 5 ne choisit rien") << "45" << "45" << -1 << "";
-        QTest::newRow("3 puis 2") << "32" << "32" << 27 << "";
-        QTest::newRow("4 choisit 40") << "4" << "40" << 35 << "0";
-        QTest::newRow("retour arrière") << "2\b" << "2" << -1 << "";
-        QTest::newRow("retour arrière puis 5") << "2\b5" << "25" << 20 << "";
-        QTest::newRow("lettre") << "a" << "a" << -1 << "";
-        QTest::newRow("205 ne choisit rien") << "205" << "205" << -1 << "";
+        QTest::newRow("2 choisit 20") << "2"
+                                      << "20" << 15 << "0";
+        QTest::newRow("2 puis 5 choisit 25") << "25"
+                                             << "25" << 20 << "";
+        QTest::newRow("4 puis 5 ne choisit rien") << "45"
+                                                  << "45" << -1 << "";
+        QTest::newRow("3 puis 2") << "32"
+                                  << "32" << 27 << "";
+        QTest::newRow("4 choisit 40") << "4"
+                                      << "40" << 35 << "0";
+        QTest::newRow("retour arrière") << "2\b"
+                                        << "2" << -1 << "";
+        QTest::newRow("retour arrière puis 5") << "2\b5"
+                                               << "25" << 20 << "";
+        QTest::newRow("lettre") << "a"
+                                << "a" << -1 << "";
+        QTest::newRow("205 ne choisit rien") << "205"
+                                             << "205" << -1 << "";
     }
 
     void completionDesAnnees() {
@@ -376,9 +406,9 @@ private slots:
     void entreeNeChoisitRien() {
         taperAnnees(QStringLiteral("2"));
         QTest::keyClick(ui().NBA, Qt::Key_Backspace);
-        QTest::keyClicks(ui().NBA, QStringLiteral("5"));  // "2" then 5: the entry "25"
+        QTest::keyClicks(ui().NBA, QStringLiteral("5")); // "2" then 5: the entry "25"
         QTest::keyClicks(ui().NBA, QStringLiteral("6")); // "256": typed normally
-        QTest::keyClick(ui().NBA, Qt::Key_Backspace);     // "25", no entry
+        QTest::keyClick(ui().NBA, Qt::Key_Backspace);    // "25", no entry
         QTest::keyClick(ui().NBA, Qt::Key_Return);
         QCOMPARE(ui().NBA->currentText(), QStringLiteral("25"));
         QCOMPARE(ui().NBA->currentIndex(), -1);
@@ -414,20 +444,25 @@ private slots:
         QTest::addColumn<QString>("enfants");
         QTest::addColumn<QStringList>("textes");
         QTest::newRow("conjoint et deux enfants")
-            << "40000" << "32" << 1 << 1 << "2"
-            << QStringList{"80%", "80%", "32000.00", "640.00", "2035.60", "2500.00", "0.00", "0.00",
-                           "31824.40", "33024.40"};
-        QTest::newRow("plancher") << "20000" << "20" << 0 << 0 << "0"
-                                  << QStringList{"50%", "50%", "10000.00", "0.00", "0.00", "0.00",
-                                                 "1500.00", "3500.00", "15000.00", "15000.00"};
-        QTest::newRow("taux plafonné") << "200000" << "35" << 3 << 0 << "abc"
-                                       << QStringList{"87.5%", "80%", "160000.00", "3200.00",
-                                                      "42380.00", "0.00", "0.00", "0.00",
-                                                      "114420.00", "114420.00"};
-        QTest::newRow("six enfants") << "60000" << "40" << 2 << 1 << "6"
-                                     << QStringList{"100%", "80%", "48000.00", "960.00",
-                                                    "7612.00", "0.00", "0.00", "0.00",
-                                                    "39428.00", "42728.00"};
+            << "40000"
+            << "32" << 1 << 1 << "2"
+            << QStringList{"80%",     "80%",  "32000.00", "640.00",   "2035.60",
+                           "2500.00", "0.00", "0.00",     "31824.40", "33024.40"};
+        QTest::newRow("plancher") << "20000"
+                                  << "20" << 0 << 0 << "0"
+                                  << QStringList{"50%",      "50%",     "10000.00", "0.00",
+                                                 "0.00",     "0.00",    "1500.00",  "3500.00",
+                                                 "15000.00", "15000.00"};
+        QTest::newRow("taux plafonné")
+            << "200000"
+            << "35" << 3 << 0 << "abc"
+            << QStringList{"87.5%", "80%",  "160000.00", "3200.00",   "42380.00",
+                           "0.00",  "0.00", "0.00",      "114420.00", "114420.00"};
+        QTest::newRow("six enfants")
+            << "60000"
+            << "40" << 2 << 1 << "6"
+            << QStringList{"100%", "80%",  "48000.00", "960.00",   "7612.00",
+                           "0.00", "0.00", "0.00",     "39428.00", "42728.00"};
     }
 
     void calculer() {
@@ -520,9 +555,8 @@ private slots:
         QCOMPARE(vues[0].texte, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
         QCOMPARE(vues[0].icone, QMessageBox::Critical);
         QCOMPARE(vues[0].titre, Titre);
-        QCOMPARE(resultats(),
-                 (QStringList{"100%", "80%", "32000.00", "640.00", "2035.60", "0.00", "0.00",
-                              "0.00", "29324.40", "42728.00"}));
+        QCOMPARE(resultats(), (QStringList{"100%", "80%", "32000.00", "640.00", "2035.60", "0.00",
+                                           "0.00", "0.00", "29324.40", "42728.00"}));
     }
 
     void effacer() {
