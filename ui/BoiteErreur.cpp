@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,22 +18,21 @@ namespace {
 
 // Makes the box wide enough for its caption to show whole in its title bar
 // (the title bar's buttons take about as much again as its icon and
-// margins).
+// margins): a spacer of that width below the box's contents.
 void ElargirPourLeTitre(QMessageBox& boite) {
-    auto* libelle = boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (libelle == nullptr)
+    auto* grille = qobject_cast<QGridLayout*>(boite.layout());
+    if (grille == nullptr)
         return;
     QFont gras = boite.font();
     gras.setBold(true);
-    const int titre = QFontMetrics(gras).horizontalAdvance(boite.windowTitle()) + 140;
-    const int autour = boite.sizeHint().width() - libelle->sizeHint().width();
-    libelle->setMinimumWidth(qMax(libelle->minimumWidth(), titre - autour));
+    const int largeur = QFontMetrics(gras).horizontalAdvance(boite.windowTitle()) + 120;
+    grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    grille->rowCount(), 0, 1, grille->columnCount());
 }
 
 // Runs a modal box, then gives the focus back to the window and the control
 // that had it.
 void Executer(QMessageBox& boite) {
-    ElargirPourLeTitre(boite);
     const QPointer<QWidget> fenetre = QApplication::activeWindow();
     const QPointer<QWidget> controle = QApplication::focusWidget();
     boite.setWindowModality(Qt::ApplicationModal);
@@ -51,6 +52,7 @@ void AfficherErreur(const QString& message) {
     QMessageBox boite(QMessageBox::Critical, TitreApplication, QString::fromStdString(texte),
                       QMessageBox::Ok);
     boite.setObjectName(QStringLiteral("BoiteErreur"));
+    ElargirPourLeTitre(boite);
     Executer(boite);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -19,7 +20,7 @@ struct BoiteVue {
     QMessageBox::Icon icone = QMessageBox::NoIcon;
     QStringList boutons;
     bool modale = false;
-    QString focusAvant; // object name of the control that had the focus
+    bool texteEntier = false; // the text shows whole, not cut by the box
 };
 
 class RepondeurBoites : public QObject {
@@ -59,6 +60,13 @@ private:
         vue.texte = boite->text();
         vue.icone = boite->icon();
         vue.modale = boite->isModal();
+        if (auto* libelle = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const QRect place = libelle->contentsRect();
+            vue.texteEntier =
+                libelle->wordWrap()
+                    ? libelle->heightForWidth(place.width()) <= place.height()
+                    : libelle->fontMetrics().horizontalAdvance(libelle->text()) <= place.width();
+        }
         for (QAbstractButton* b : boite->buttons())
             vue.boutons << b->text().remove(QLatin1Char('&'));
         vues_.append(vue);

@@ -271,6 +271,7 @@ private slots:
         QCOMPARE(vues[0].icone, QMessageBox::Critical);
         QCOMPARE(vues[0].boutons.size(), 1);
         QVERIFY(vues[0].modale);
+        QVERIFY(vues[0].texteEntier);
         // The window carries on, the focus where it was when the box opened.
         QTRY_VERIFY(w->isActiveWindow());
         QCOMPARE(QApplication::focusWidget(), ui().SF->bouton(1));
@@ -504,6 +505,7 @@ private slots:
         QCOMPARE(vues[0].icone, QMessageBox::NoIcon);
         QCOMPARE(vues[0].boutons, QStringList{"OK"});
         QVERIFY(vues[0].modale);
+        QVERIFY(vues[0].texteEntier);
         // Leaving the average gross for the button reformatted it first.
         QCOMPARE(ui().SMB5A->text(), QStringLiteral("0.00"));
         QCOMPARE(resultats(), TextesInitiaux);
