@@ -19,7 +19,6 @@ public:
     ~TFSplash() override;
 
     QTimer& Timer1() { return timer1_; }
-    int dureeFondu() const { return fondu_; }
 
     // Handlers.
     void FormShow();

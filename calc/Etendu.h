@@ -33,14 +33,12 @@ public:
     constexpr Etendu() = default;
     constexpr Etendu(double d) : v_(d) {}
     constexpr Etendu(std::int32_t i) : v_(static_cast<Natif>(i)) {}
-    constexpr Etendu(std::int64_t i) : v_(static_cast<Natif>(i)) {}
 
     static constexpr Etendu natif(Natif n) {
         Etendu e;
         e.v_ = n;
         return e;
     }
-    constexpr Natif valeur() const { return v_; }
 
     friend Etendu operator+(Etendu a, Etendu b) { return natif(a.v_ + b.v_); }
     friend Etendu operator-(Etendu a, Etendu b) { return natif(a.v_ - b.v_); }

@@ -1,6 +1,5 @@
 #include "TextesNombres.h"
 
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>

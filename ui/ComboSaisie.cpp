@@ -24,6 +24,9 @@ ComboSaisie::ComboSaisie(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
+    // The list changes on the wheel once the box has the focus, but the
+    // wheel does not give it the focus.
+    setFocusPolicy(Qt::StrongFocus);
     view()->setItemDelegate(new LigneListe(view()));
     brancherEdition();
 }

@@ -151,25 +151,17 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     // Only typed keys reach the average gross: no text composed by an input
     // method gets past the key filter.
     ui_->SMB5A->setAttribute(Qt::WA_InputMethodEnabled, false);
-    // The years and children lists change on the wheel once they have the
-    // focus, but the wheel does not give it to them.
-    ui_->NBA->setFocusPolicy(Qt::StrongFocus);
-    ui_->NbrEnf->setFocusPolicy(Qt::StrongFocus);
 
-    connect(ui_->Calculer, &QPushButton::clicked, this,
-            [this] { Garder([this] { CalculerClick(); }); });
-    connect(ui_->Effacer, &QPushButton::clicked, this,
-            [this] { Garder([this] { EffacerClick(); }); });
-    connect(ui_->Fermer, &QPushButton::clicked, this,
-            [this] { Garder([this] { FermerClick(); }); });
-    connect(ui_->AllFam, &TRadioGroup::selectionChangee, this,
-            [this] { Garder([this] { AllFamClick(); }); });
+    connect(ui_->Calculer, &QPushButton::clicked, this, garde(&TRetCalc::CalculerClick));
+    connect(ui_->Effacer, &QPushButton::clicked, this, garde(&TRetCalc::EffacerClick));
+    connect(ui_->Fermer, &QPushButton::clicked, this, garde(&TRetCalc::FermerClick));
+    connect(ui_->AllFam, &TRadioGroup::selectionChangee, this, garde(&TRetCalc::AllFamClick));
     connect(qApp, &QApplication::focusChanged, this, &TRetCalc::changementFocus);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TRetCalc::changementFenetreActive);
 
     // The banner's timer runs from the window's creation on.
     timer1_.setInterval(200);
-    connect(&timer1_, &QTimer::timeout, this, [this] { Garder([this] { Timer1Timer(); }); });
+    connect(&timer1_, &QTimer::timeout, this, garde(&TRetCalc::Timer1Timer));
     timer1_.start();
 
     FormCreate();
@@ -348,7 +340,7 @@ bool TRetCalc::eventFilter(QObject* objet, QEvent* event) {
 }
 
 void TRetCalc::closeEvent(QCloseEvent* event) {
-    Garder([this] { FormClose(); });
+    garde (&TRetCalc::FormClose)();
     event->accept();
 }
 
@@ -392,7 +384,7 @@ void TRetCalc::changementFenetreActive(QWindow* fenetre) {
             // its text selected, so that the first digit typed replaces it.
             if (QApplication::focusWidget() == ui_->SMB5A)
                 ui_->SMB5A->selectAll();
-            Garder([this] { FormActivate(); });
+            garde (&TRetCalc::FormActivate)();
         }
         return;
     }

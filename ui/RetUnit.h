@@ -2,11 +2,12 @@
 // Clear and Close commands, and the scrolling banner at its foot.
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+
+#include "BoiteErreur.h"
 
 class QKeyEvent;
 class QLineEdit;
@@ -55,6 +56,10 @@ private:
     void changementFenetreActive(QWindow* fenetre);
     void fixerOrdreTabulation();
     std::array<QLineEdit*, 10> champsResultat() const;
+    // A slot that runs a handler under the default error box.
+    auto garde(void (TRetCalc::*gestionnaire)()) {
+        return [this, gestionnaire] { Garder([this, gestionnaire] { (this->*gestionnaire)(); }); };
+    }
 
     Ui::TRetCalc* ui_;
     QTimer timer1_;

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QList>
 #include <QMessageBox>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -44,7 +43,6 @@ public:
         vues_.clear();
         return v;
     }
-    qsizetype enAttente() const { return vues_.size(); }
 
     // The key that answers the next boxes (Enter, Escape) instead of a click
     // on their first button.
