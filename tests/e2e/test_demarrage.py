@@ -6,6 +6,9 @@ par le bouton de fermeture de la barre de titre.
 
   /usr/bin/python3 test_demarrage.py PROGRAMME
 
+Le test se donne sa propre session D-Bus (dbus-run-session), comme un bureau
+en a une, et son propre serveur X : rien de la session de l'appelant n'est
+utilisé. En cas d'échec, la sortie d'erreur du programme est affichée.
 Code de sortie : 0 si toutes les vérifications passent, 1 sinon.
 """
 
@@ -17,41 +20,30 @@ import time
 
 from Xlib import X, display, protocol
 
-from bilan import Bilan
+from bilan import Arret, Bilan
+from serveurs import Processus, attendre, demarrer_serveur_x
 
 TITRE = "Calcul Pension de Retraite (Mr T. VARNOLEC) "
 # xdotool takes a regular expression.
 MOTIF_TITRE = "^" + "".join("\\" + c if c in "().[]*+?^$|\\" else c for c in TITRE) + "$"
-ATTENTE_PASSAGE = 30.0  # the hand-over comes 10 seconds after start-up
+# Upper bounds; a slow machine only waits longer. The splash must come
+# before the hand-over, 10 seconds after start-up.
+ATTENTE_ACCUEIL = 8.0
+ATTENTE_PASSAGE = 30.0
 ATTENTE_FIN = 10.0
-
-
-def ecran_libre():
-    n = 90
-    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-        n += 1
-    return f":{n}"
+# Set once the test runs inside the session bus it started for itself.
+SESSION_PROPRE = "CALCUL_PENSION_E2E_SESSION"
 
 
 def fenetres_visibles(nom):
     r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", nom],
-                       capture_output=True, text=True)
+                       capture_output=True, text=True, timeout=30)
     return [int(w) for w in r.stdout.split()]
-
-
-def attendre(condition, delai, pas=0.02):
-    fin = time.monotonic() + delai
-    while time.monotonic() < fin:
-        valeur = condition()
-        if valeur:
-            return valeur
-        time.sleep(pas)
-    return condition()
 
 
 def titre_de(fenetre):
     r = subprocess.run(["xprop", "-id", str(fenetre), "_NET_WM_NAME", "WM_NAME"],
-                       capture_output=True, text=True)
+                       capture_output=True, text=True, timeout=30)
     titres = []
     for ligne in r.stdout.splitlines():
         if "=" in ligne:
@@ -77,27 +69,40 @@ def cliquer_fermer(fenetre):
     """A click on "Fermer", at its place in the window (group 0,230; button
     374,113, 99 x 33)."""
     subprocess.run(["xdotool", "mousemove", "--window", str(fenetre), str(374 + 49),
-                    str(230 + 113 + 16), "click", "1"], check=False)
+                    str(230 + 113 + 16), "click", "1"], check=False, timeout=30)
 
 
-def un_lancement(programme, bilan, fermeture):
+def un_lancement(programme, bilan, processus, env, fermeture, nom):
     print(f"== lancement, sortie par {fermeture}")
+    echecs_avant = bilan.echecs
     debut = time.monotonic()
-    proc = subprocess.Popen([programme], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    try:
-        splash = attendre(lambda: fenetres_visibles("^FSplash$"), 5.0, pas=0.005)
-        if splash:
-            print(f"       image d'accueil à l'écran après {1000 * (time.monotonic() - debut):.0f} ms")
-        bilan.verifier("image d'accueil affichée", bool(splash))
-        bilan.verifier("calculateur caché avant le passage de main", not fenetres_visibles(MOTIF_TITRE))
-        time.sleep(2.0)
-        bilan.verifier("toujours caché deux secondes plus tard", not fenetres_visibles(MOTIF_TITRE))
+    proc = processus.lancer(nom, [programme], env=env)
 
-        calcul = attendre(lambda: fenetres_visibles(MOTIF_TITRE), ATTENTE_PASSAGE)
-        if calcul:
+    def termine():
+        return proc.poll() is not None
+
+    def statut_si_termine():
+        return f"programme terminé, statut {proc.returncode}" if termine() else ""
+
+    try:
+        splash = attendre(lambda: termine() or fenetres_visibles("^FSplash$"),
+                          ATTENTE_ACCUEIL, 0.005)
+        if splash and not termine():
+            print(f"       image d'accueil à l'écran après "
+                  f"{1000 * (time.monotonic() - debut):.0f} ms")
+        bilan.exiger("image d'accueil affichée", splash and not termine(),
+                     statut_si_termine() or f"rien après {ATTENTE_ACCUEIL:.0f} s")
+        bilan.verifier("calculateur caché avant le passage de main",
+                       not fenetres_visibles(MOTIF_TITRE))
+        time.sleep(2.0)
+        bilan.verifier("toujours caché deux secondes plus tard",
+                       not fenetres_visibles(MOTIF_TITRE))
+
+        calcul = attendre(lambda: termine() or fenetres_visibles(MOTIF_TITRE), ATTENTE_PASSAGE)
+        if calcul and not termine():
             print(f"       calculateur visible après {time.monotonic() - debut:.1f} s")
-        if not bilan.verifier("calculateur visible après le passage de main", bool(calcul)):
-            return
+        bilan.exiger("calculateur visible après le passage de main", calcul and not termine(),
+                     statut_si_termine() or f"rien après {ATTENTE_PASSAGE:.0f} s de plus")
         bilan.verifier("image d'accueil cachée", not fenetres_visibles("^FSplash$"))
         titres = titre_de(calcul[0])
         bilan.verifier("titre exact, blanc final compris",
@@ -113,10 +118,14 @@ def un_lancement(programme, bilan, fermeture):
             statut = None
         bilan.verifier("programme terminé", statut is not None)
         bilan.verifier("statut de sortie 0", statut == 0, f"statut {statut}")
+    except Arret as arret:
+        print(f"arrêt : {arret}")
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        processus.arreter_tout()
+        if bilan.echecs > echecs_avant:
+            sortie = processus.journal(nom).strip()
+            print(f"--- sortie du programme (statut {proc.returncode}) ---")
+            print(sortie[-4000:] if sortie else "(rien)")
 
 
 def main():
@@ -124,24 +133,40 @@ def main():
         print(__doc__)
         return 2
     programme = os.path.abspath(sys.argv[1])
+    if os.environ.get(SESSION_PROPRE) != "1":
+        # Nothing of the caller's session: no display, no bus, no accessibility
+        # bus; the test starts again inside a session bus of its own.
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                            "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE", "SESSION_MANAGER",
+                            "XAUTHORITY", "XDG_RUNTIME_DIR")}
+        env[SESSION_PROPRE] = "1"
+        commande = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                    programme]
+        try:
+            os.execvpe(commande[0], commande, env)
+        except OSError as erreur:
+            print(f"ÉCHEC dbus-run-session : {erreur}")
+            print("0 passed, 1 failed")
+            return 1
+
     bilan = Bilan()
-    ecran = ecran_libre()
-    xvfb = subprocess.Popen(["Xvfb", ecran, "-screen", "0", "1280x800x24", "-dpi", "96",
-                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    os.environ["DISPLAY"] = ecran
-    os.environ["QT_QPA_PLATFORM"] = "xcb"
-    os.environ.setdefault("XDG_RUNTIME_DIR", tempfile.mkdtemp())
-    try:
-        if not attendre(lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0,
-                        10.0, pas=0.05):
-            bilan.verifier("écran virtuel", False)
-        else:
-            for fermeture in ("Fermer", "le bouton de fermeture"):
-                un_lancement(programme, bilan, fermeture)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
+    with tempfile.TemporaryDirectory(prefix="calcul-pension-e2e-") as dossier:
+        runtime = os.path.join(dossier, "runtime")
+        os.mkdir(runtime, 0o700)
+        xvfb = Processus(dossier)
+        try:
+            ecran = demarrer_serveur_x(xvfb)
+            os.environ["DISPLAY"] = ecran
+            print(f"écran virtuel {ecran}")
+            env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+            for n, fermeture in enumerate(("Fermer", "le bouton de fermeture")):
+                un_lancement(programme, bilan, Processus(dossier), env, fermeture,
+                             f"programme-{n}")
+        except Arret as arret:
+            bilan.verifier("écran virtuel", False, str(arret))
+        finally:
+            xvfb.arreter_tout()
     print(f"{bilan.reussites} passed, {bilan.echecs} failed")
     return 1 if bilan.echecs else 0
 
