@@ -111,21 +111,29 @@ private:
 int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages) {
     csv::SourceLignes source(entree);
     csv::SourceLignes::Ligne premiere;
-    if (!source.suivante(premiere)) {
-        messages << Programme << " : "
-                 << (source.erreurLecture() ? "erreur de lecture du fichier"
-                                            : "fichier vide : la ligne d'en-tête manque")
-                 << '\n';
-        return SortieMauvaisUsage;
+    // The header is the first line that is not blank, after the byte-order
+    // mark if there is one.
+    bool bom = false;
+    std::string_view enTeteTexte;
+    while (enTeteTexte.empty()) {
+        if (!source.suivante(premiere)) {
+            messages << Programme << " : "
+                     << (source.erreurLecture() ? "erreur de lecture du fichier"
+                                                : "fichier vide : la ligne d'en-tête manque")
+                     << '\n';
+            return SortieMauvaisUsage;
+        }
+        enTeteTexte = premiere.texte;
+        if (premiere.numero == 1 && enTeteTexte.substr(0, Bom.size()) == Bom) {
+            enTeteTexte.remove_prefix(Bom.size());
+            bom = true;
+        }
     }
 
     Sortie sortie(flux);
     std::string& out = sortie.tampon();
-    std::string_view enTeteTexte = premiere.texte;
-    if (enTeteTexte.substr(0, Bom.size()) == Bom) {
-        enTeteTexte.remove_prefix(Bom.size());
+    if (bom)
         out += Bom;
-    }
     EnTete enTete;
     if (const std::string raison = AnalyserEnTete(enTeteTexte, enTete); !raison.empty()) {
         messages << Programme << " : " << raison << '\n';
@@ -171,6 +179,12 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
             out.append(NombreChamps, sep);
             out += sep;
             csv::EcrireChamp(out, csv::DecrireProbleme(e, nbEntree), sep);
+            // Fields beyond the header's columns are not lost: they follow
+            // the error.
+            for (std::size_t i = nbEntree; i < e.nbChamps; ++i) {
+                out += sep;
+                csv::EcrireChamp(out, e.champ(i), sep);
+            }
         } else {
             TSaisie saisie;
             saisie.SMB5A = texte(ColSMB5A, {});

@@ -1,11 +1,14 @@
 // calcul-pension-cli: the pension calculator on the command line, giving the
 // same texts as the calculator window, for one case or a whole CSV file.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -64,7 +67,10 @@ int Calcul(const pension::TSaisie& saisie) {
             std::cout << pension::LibellesChamps[static_cast<std::size_t>(c)] << ' ' << a.texte(c)
                       << '\n';
     }
-    std::cout.flush();
+    if (!std::cout.flush()) {
+        std::cerr << Programme << " : erreur d'écriture des résultats\n";
+        return pension::SortieMauvaisUsage;
+    }
     if (!a.erreur.empty()) {
         std::cerr << a.erreur << '\n';
         return pension::SortieEchec;
@@ -89,6 +95,28 @@ int Lot(const std::string& fichier) {
     return pension::TraiterLot(entree, std::cout, std::cerr);
 }
 
+// "--option=" with nothing after the sign gives the option an empty text, as
+// an emptied field of the window; the parser alone would take the next word.
+std::vector<std::string> Arguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.size() > 3 && a.substr(0, 2) == "--" && a.back() == '=' &&
+            a.find('=') == a.size() - 1) {
+            arguments.emplace_back(a.substr(0, a.size() - 1));
+            arguments.emplace_back();
+        } else {
+            arguments.emplace_back(a);
+        }
+    }
+    return arguments;
+}
+
+int ErreurUsage(const std::string& message, const std::string& aide = Programme) {
+    std::cerr << Programme << " : " << message << '\n' << "Pour l'aide : " << aide << " --help\n";
+    return pension::SortieMauvaisUsage;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +134,7 @@ int main(int argc, char** argv) {
                "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 "
                "--allocation 1 --enfants 6\n"
                "  calcul-pension-cli lot cas.csv > resultats.csv\n"
-               "Une valeur qui commence par « - » s'écrit avec « = » : --salaire=-15000");
+               "Une valeur qui ressemble à une option s'écrit avec « = » : --salaire=-h");
 
     pension::TSaisie saisie;
     std::string salaire, annees, situation = "1", allocation = "0", enfants = "0";
@@ -142,35 +170,42 @@ int main(int argc, char** argv) {
     lot->group("Commandes");
     lot->set_help_flag("-h,--help", "Affiche cette aide et quitte");
     lot->add_option("FICHIER", fichier, "Fichier CSV à lire ; entrée standard si absent ou « - »")
-        ->type_name("FICHIER");
+        ->type_name("");
 
     for (CLI::App* sous : {calcul, lot}) {
         FranciserAide(*sous);
         sous->allow_extras();
     }
+    // An option given twice is refused below, by its count.
+    for (CLI::Option* o : calcul->get_options())
+        o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     calcul->footer("Exemples :\n"
                    "  calcul-pension-cli calcul --salaire 40000 --annees 32\n"
                    "  calcul-pension-cli calcul --salaire 15000.50 --annees 20 --situation 0\n"
                    "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 "
                    "--allocation 1 --enfants 6\n"
-                   "Une valeur qui commence par « - » s'écrit avec « = » : --salaire=-15000\n"
+                   "Une valeur qui ressemble à une option s'écrit avec « = » : --salaire=-h ; "
+                   "« --enfants= » donne un texte vide.\n"
                    "Sortie : 0 si le calcul aboutit, 1 si un texte est refusé (message sur la "
                    "sortie d'erreur), 2 pour une commande mal formée.");
     lot->footer("Le séparateur (virgule, point-virgule ou tabulation) est reconnu sur la ligne "
-                "d'en-tête et repris en sortie ; les autres colonnes passent telles quelles.\n"
+                "d'en-tête et repris en sortie ; les autres colonnes passent telles quelles. "
+                "Une ligne mal formée ressort avec ce qui a pu être lu, ses champs en trop "
+                "après la colonne Erreur ; les lignes vides sont passées.\n"
                 "Sortie : 0 si toutes les lignes ont pu être lues (un texte refusé est un "
                 "résultat, dans la colonne Erreur), 1 si une ligne est mal formée, 2 pour une "
                 "commande mal formée ou un fichier illisible.\n"
                 "Exemple : calcul-pension-cli lot cas.csv > resultats.csv");
 
     try {
-        app.parse(argc, argv);
+        // The parser takes the arguments last first.
+        std::vector<std::string> arguments = Arguments(argc, argv);
+        std::reverse(arguments.begin(), arguments.end());
+        app.parse(arguments);
     } catch (const CLI::Success& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << Programme << " : " << DecrireErreurUsage(e) << '\n'
-                  << "Pour l'aide : " << Programme << " --help\n";
-        return pension::SortieMauvaisUsage;
+        return ErreurUsage(DecrireErreurUsage(e));
     }
 
     if (version) {
@@ -178,22 +213,25 @@ int main(int argc, char** argv) {
         return pension::SortieSucces;
     }
     if (const auto restes = app.remaining(true); !restes.empty()) {
+        const std::string& premier = restes.front();
+        if (premier.size() > 1 && premier[0] == '-')
+            return ErreurUsage("option inconnue : " + premier.substr(0, premier.find('=')));
         std::string liste;
         for (const auto& r : restes)
             liste += (liste.empty() ? "" : " ") + r;
-        std::cerr << Programme << " : argument inattendu : " << liste << '\n'
-                  << "Pour l'aide : " << Programme << " --help\n";
-        return pension::SortieMauvaisUsage;
+        return ErreurUsage("argument inattendu : " + liste);
     }
 
     if (calcul->parsed()) {
-        for (const auto& [option, valeur] : {std::pair{"--salaire", calcul->count("--salaire")},
-                                             std::pair{"--annees", calcul->count("--annees")}}) {
-            if (valeur == 0) {
-                std::cerr << Programme << " : l'option " << option << " est obligatoire\n"
-                          << "Pour l'aide : " << Programme << " calcul --help\n";
-                return pension::SortieMauvaisUsage;
-            }
+        const std::string aide = std::string(Programme) + " calcul";
+        for (const CLI::Option* o : calcul->get_options()) {
+            if (o->count() > 1)
+                return ErreurUsage("l'option " + o->get_name() + " est donnée plus d'une fois",
+                                   aide);
+        }
+        for (const char* option : {"--salaire", "--annees"}) {
+            if (calcul->count(option) == 0)
+                return ErreurUsage(std::string("l'option ") + option + " est obligatoire", aide);
         }
         saisie.SMB5A = salaire;
         saisie.NBA = annees;

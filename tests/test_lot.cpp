@@ -94,11 +94,11 @@ TEST(Lot, TextesInsolitesRelusTelsQuels) {
 
 TEST(Lot, LignesMalFormeesEcritesQuandMemeEtSuiteTraitee) {
     const Resultat r = Lot("SMB5A,NBA,SF,AllFam\n"
-                           "15000,20,1\n"        // one field short
-                           "15000,20,1,0,9\n"    // one field too many
-                           "\"15000\"x,20,1,0\n" // text after a closing quote
-                           "\"15000,20,1,0\n"    // quote never closed
-                           "\n"                  // blank line: no record
+                           "15000,20,1\n"             // one field short
+                           "15000,20,1,0,9,\"a,b\"\n" // two fields too many
+                           "\"15000\"x,20,1,0\n"      // text after a closing quote
+                           "\"15000,20,1,0\n"         // quote never closed
+                           "\n"                       // blank line: no record
                            "20000,20,0,0\n");
     EXPECT_EQ(r.code, SortieEchec);
     EXPECT_EQ(r.messages, "calcul-pension-cli : 4 lignes illisibles (voir la colonne Erreur)\n");
@@ -107,7 +107,7 @@ TEST(Lot, LignesMalFormeesEcritesQuandMemeEtSuiteTraitee) {
         "SMB5A,NBA,SF,AllFam," + Resultats +
             "\n"
             "15000,20,1,,,,,,,,,,,,Ligne 2 : 3 champs au lieu de 4\n"
-            "15000,20,1,0,,,,,,,,,,,Ligne 3 : 5 champs au lieu de 4\n"
+            "15000,20,1,0,,,,,,,,,,,Ligne 3 : 6 champs au lieu de 4,9,\"a,b\"\n"
             "15000x,20,1,0,,,,,,,,,,,Ligne 4 : caractère inattendu après un guillemet fermant\n"
             "\"15000,20,1,0\",,,,,,,,,,,,,,Ligne 5 : guillemet non fermé\n"
             "20000,20,0,0,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,15000.00,\n");
@@ -136,10 +136,19 @@ TEST(Lot, EnTeteSeulOuFichierInutilisable) {
     EXPECT_EQ(seul.code, SortieSucces);
     EXPECT_EQ(seul.sortie, "SMB5A,NBA,SF,AllFam," + Resultats + "\n");
 
-    const Resultat vide = Lot("");
-    EXPECT_EQ(vide.code, SortieMauvaisUsage);
-    EXPECT_EQ(vide.sortie, "");
-    EXPECT_NE(vide.messages.find("fichier vide"), std::string::npos);
+    for (const char* rien : {"", "\xEF\xBB\xBF", "\n\r\n", "\xEF\xBB\xBF\n"}) {
+        const Resultat vide = Lot(rien);
+        EXPECT_EQ(vide.code, SortieMauvaisUsage);
+        EXPECT_EQ(vide.sortie, "");
+        EXPECT_NE(vide.messages.find("fichier vide"), std::string::npos) << vide.messages;
+    }
+
+    // Blank lines before the header are passed over; the mark stays first.
+    const Resultat apresBlancs = Lot("\xEF\xBB\xBF\r\n\r\nSMB5A;NBA;SF;AllFam\r\n18750;32;0;0\r\n");
+    EXPECT_EQ(apresBlancs.code, SortieSucces);
+    EXPECT_EQ(apresBlancs.sortie.rfind("\xEF\xBB\xBFSMB5A;NBA;SF;AllFam;TxReel", 0), 0u)
+        << apresBlancs.sortie;
+    EXPECT_NE(apresBlancs.sortie.find("\r\n18750;32;0;0;80%;80%;15000.00;"), std::string::npos);
 
     const Resultat manque = Lot("SMB5A,NBA,Situation,AllFam\n1,2,3,4\n");
     EXPECT_EQ(manque.code, SortieMauvaisUsage);

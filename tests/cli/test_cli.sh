@@ -53,6 +53,15 @@ verifier calcul-salaire-refuse 1 "$TMP/vide" "'1,5' n'est pas une valeur en virg
 verifier calcul-debordement 1 "$TMP/vide" "Débordement en virgule flottante." \
   "$CLI" calcul --salaire 1e400 --annees 32
 verifier calcul-negatif-avec-egal 0 - "" "$CLI" calcul --salaire=-15000 --annees 20
+# "--enfants=" is an emptied field, as in the window: refused after nine results.
+verifier calcul-enfants-vide 1 "$TMP/neuf" "'' n'est pas une valeur entière correcte." \
+  "$CLI" calcul --salaire 40000 --annees 32 --allocation 1 --enfants=
+verifier calcul-salaire-vide 1 "$TMP/vide" "'' n'est pas une valeur en virgule flottante correcte." \
+  "$CLI" calcul --salaire= --annees 32
+if [ -w /dev/full ]; then
+  verifier calcul-ecriture-impossible 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
+    sh -c "\"\$0\" calcul --salaire 40000 --annees 32 >/dev/full" "$CLI"
+fi
 printf 'Taux Années de Travail: 50%%\n' >"$TMP/defaut"
 "$CLI" calcul --salaire 20000 --annees 20 | head -n 1 | cmp -s - "$TMP/defaut" \
   && reussites=$((reussites + 1)) || { echo "ÉCHEC calcul-defauts"; echecs=$((echecs + 1)); }
@@ -62,7 +71,12 @@ printf 'Taux Années de Travail: 50%%\n' >"$TMP/defaut"
 # Misuse.
 verifier sans-commande 2 "$TMP/vide" "*" "$CLI"
 verifier option-manquante 2 "$TMP/vide" "*" "$CLI" calcul --salaire 15000
-verifier option-inconnue 2 "$TMP/vide" "*" "$CLI" calcul --salaire 15000 --annees 20 --foo
+verifier option-inconnue 2 "$TMP/vide" "calcul-pension-cli : option inconnue : --foo
+Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 15000 --annees 20 --foo=3
+verifier option-en-double 2 "$TMP/vide" "calcul-pension-cli : l'option --salaire est donnée plus d'une fois
+Pour l'aide : calcul-pension-cli calcul --help" "$CLI" calcul --salaire 1 --annees 20 --salaire 2
+verifier egal-vide-puis-mot 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : abc
+Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire= abc --annees 20
 verifier valeur-manquante 2 "$TMP/vide" "*" "$CLI" calcul --annees 20 --salaire
 verifier aide 0 - "" "$CLI" --help
 contient aide-francaise "Utilisation" "$TMP/out"
