@@ -49,6 +49,7 @@ int LancerProgramme(QApplication& application, const OptionsDemarrage& options) 
         for (const int taille : {16, 32, 48, 64, 128, 256})
             icone.addFile(QStringLiteral(":/images/icone-%1.png").arg(taille));
         QApplication::setWindowIcon(icone);
+        InstallerTextesQtFrancais();
 
         // 3. The title of the taskbar entry and of every box.
         etape(3);

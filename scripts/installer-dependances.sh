@@ -6,7 +6,7 @@ set -euo pipefail
 PAQUETS=(
   g++ cmake ninja-build pkg-config
   libcli11-dev
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-liberation2 fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3

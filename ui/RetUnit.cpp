@@ -5,15 +5,20 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFont>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTranslator>
 #include <QWindow>
 
 #include "Affichage.h"
@@ -113,6 +118,16 @@ QString Q(const std::string& s) {
 
 } // namespace
 
+bool InstallerTextesQtFrancais() {
+    static QTranslator traduction;
+    static const bool installee = [] {
+        return traduction.load(QStringLiteral("qtbase_fr"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+               QCoreApplication::installTranslator(&traduction);
+    }();
+    return installee;
+}
+
 void InstallerAccessibiliteFenetres() {
     static const bool installe = [] {
         QAccessible::installFactory(AccessibiliteFenetre);
@@ -147,7 +162,10 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     move(484, 94);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    ui_->SMB5A->installEventFilter(this);
+    // Every edit's context menu reads left to right, as menus do, although
+    // the edits themselves are right to left.
+    for (QLineEdit* edition : findChildren<QLineEdit*>())
+        edition->installEventFilter(this);
     // Only typed keys reach the average gross: no text composed by an input
     // method gets past the key filter.
     ui_->SMB5A->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -335,6 +353,15 @@ bool TRetCalc::eventFilter(QObject* objet, QEvent* event) {
         for (const QChar c : texte)
             if (c != QLatin1Char('.') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
                 return true;
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        if (auto* edition = qobject_cast<QLineEdit*>(objet)) {
+            QMenu* menu = edition->createStandardContextMenu();
+            menu->setLayoutDirection(Qt::LeftToRight);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
     }
     return QWidget::eventFilter(objet, event);
 }

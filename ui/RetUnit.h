@@ -71,5 +71,9 @@ private:
 // Makes screen readers announce the program's windows as windows.
 void InstallerAccessibiliteFenetres();
 
+// The toolkit's own texts (the edits' context menus) in French, whatever the
+// system's language. Tells whether the translation was found.
+bool InstallerTextesQtFrancais();
+
 // The window's single instance.
 inline TRetCalc* RetCalc = nullptr;

@@ -186,6 +186,7 @@ private slots:
         QCOMPARE(vues[0].titre, QStringLiteral("Erreur d'application"));
         QCOMPARE(vues[0].texte, QStringLiteral("Pas assez de timers disponibles"));
         QCOMPARE(vues[0].icone, QMessageBox::Critical);
+        QCOMPARE(vues[0].boutons, QStringList{QStringLiteral("OK")});
     }
 
     void fonduSansAucunEvenementDuProgramme() {

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -118,6 +119,27 @@ private slots:
         for (QWidget* suivant : attendu) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTRY_COMPARE(QApplication::focusWidget(), suivant);
+        }
+    }
+
+    void menusContextuelsEnFrancaisDeGaucheADroite() {
+        // The toolkit's French texts are installed with the package's
+        // dependencies; the menus read left to right in right-to-left edits.
+        QVERIFY(InstallerTextesQtFrancais());
+        for (QLineEdit* edition : {ui().SMB5A, ui().NetMAF, ui().NBA->lineEdit()}) {
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, edition->rect().center(),
+                                   edition->mapToGlobal(edition->rect().center()));
+            QApplication::sendEvent(edition, &clic);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            QCOMPARE(menu->layoutDirection(), Qt::LeftToRight);
+            QStringList textes;
+            for (const QAction* action : menu->actions())
+                textes << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+            QVERIFY2(textes.contains(QStringLiteral("Copier")), qPrintable(textes.join('|')));
+            QVERIFY2(!textes.contains(QStringLiteral("Copy")), qPrintable(textes.join('|')));
+            menu->close();
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
         }
     }
 
