@@ -119,6 +119,25 @@ void AjouterEntier(Tampon& sortie, std::uint64_t n) {
     sortie.ajouter(std::string_view(t, static_cast<std::size_t>(fin - t)));
 }
 
+// Appends the digits c of a number whose decimal point comes after its first
+// E digits, zeros making up the difference on either side; no zero before a
+// leading point.
+void AjouterPositionnel(Tampon& sortie, std::string_view c, int E) {
+    const auto n = static_cast<int>(c.size());
+    if (E >= n) {
+        sortie.ajouter(c);
+        sortie.zeros(static_cast<std::size_t>(E - n));
+    } else if (E > 0) {
+        sortie.ajouter(c.substr(0, static_cast<std::size_t>(E)));
+        sortie.ajouter('.');
+        sortie.ajouter(c.substr(static_cast<std::size_t>(E)));
+    } else {
+        sortie.ajouter('.');
+        sortie.zeros(static_cast<std::size_t>(-E));
+        sortie.ajouter(c);
+    }
+}
+
 // Appends the general rendering of x, from its decimal form.
 void AjouterTexteGeneralParForme(Tampon& sortie, double x) {
     const FormeDecimale f = VersFormeDecimale(x, 15, SansLimiteDecimales);
@@ -152,20 +171,10 @@ void AjouterTexteGeneralParForme(Tampon& sortie, double x) {
         char tampon[8];
         const auto fin = std::to_chars(tampon, tampon + sizeof tampon, std::abs(e)).ptr;
         sortie.ajouter(std::string_view(tampon, static_cast<std::size_t>(fin - tampon)));
-    } else if (E > 0) {
-        const auto entiers = static_cast<std::size_t>(E);
-        if (n <= entiers) {
-            sortie.ajouter(c);
-            sortie.zeros(entiers - n);
-        } else {
-            sortie.ajouter(c.substr(0, entiers));
-            sortie.ajouter('.');
-            sortie.ajouter(c.substr(entiers));
-        }
     } else {
-        sortie.ajouter("0.");
-        sortie.zeros(static_cast<std::size_t>(-E));
-        sortie.ajouter(c);
+        if (E <= 0)
+            sortie.ajouter('0');
+        AjouterPositionnel(sortie, c, E);
     }
 }
 
@@ -222,18 +231,7 @@ std::string FormatMontantParMotif(double x) {
     } else if (!c.empty()) {
         if (f.Negatif)
             s.ajouter('-');
-        const auto n = c.size();
-        const auto entiers = static_cast<std::size_t>(E > 0 ? E : 0);
-        if (n <= entiers) {
-            s.ajouter(c);
-            s.zeros(entiers - n);
-        } else {
-            s.ajouter(c.substr(0, entiers));
-            s.ajouter('.');
-            if (E < 0)
-                s.zeros(static_cast<std::size_t>(-E));
-            s.ajouter(c.substr(entiers));
-        }
+        AjouterPositionnel(s, c, E);
     }
 
     // Completion to two decimals, on the first "." of the pattern text.

@@ -101,8 +101,7 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        if (a.size() > 3 && a.substr(0, 2) == "--" && a.back() == '=' &&
-            a.find('=') == a.size() - 1) {
+        if (a.size() > 3 && a.substr(0, 2) == "--" && a.find('=') == a.size() - 1) {
             arguments.emplace_back(a.substr(0, a.size() - 1));
             arguments.emplace_back();
         } else {
