@@ -89,6 +89,10 @@ double LireNombre(std::string_view texte) {
             if (etendu) {
                 m = m * 10;
                 m = m + static_cast<Natif>(d);
+                // Past the extended range the text is refused whatever
+                // follows: every other outcome needs a finite mantissa.
+                if (std::isinf(m)) [[unlikely]]
+                    RefuserNombre(texte);
             }
             decimales += point;
         } else if (c == '.' && !point) {
@@ -123,8 +127,6 @@ double LireNombre(std::string_view texte) {
 
     if (!etendu)
         m = static_cast<Natif>(entier);
-    if (std::isinf(m))
-        RefuserNombre(texte);
 
     const std::int64_t n = exposant - decimales;
     Natif v = m;

@@ -18,6 +18,10 @@ std::string DecrireProbleme(const Enregistrement& e, std::size_t champsAttendus)
         texte += std::to_string(e.nbChamps) + (e.nbChamps > 1 ? " champs" : " champ") +
                  " au lieu de " + std::to_string(champsAttendus);
         break;
+    case Probleme::LigneTropLongue:
+        texte +=
+            "champ " + std::to_string(e.nbChamps) + " trop long (une ligne est limitée à 1 Mio)";
+        break;
     case Probleme::Aucun:
         texte += "aucun problème";
         break;
@@ -31,8 +35,11 @@ namespace {
 constexpr std::size_t TailleBloc = 1 << 16;
 }
 
-SourceLignes::SourceLignes(std::istream& entree) : entree_(entree), tampon_(TailleBloc) {}
+SourceLignes::SourceLignes(std::istream& entree, std::size_t longueurMaximale)
+    : entree_(entree), longueurMaximale_(longueurMaximale), tampon_(TailleBloc) {}
 
+// Moves the unread bytes to the front and reads more after them. False once
+// the stream gives nothing more.
 bool SourceLignes::remplir() {
     if (epuise_)
         return false;
@@ -56,78 +63,113 @@ bool SourceLignes::remplir() {
 }
 
 bool SourceLignes::suivante(Ligne& ligne) {
-    if (!remises_.empty()) {
-        ligne = std::move(remises_.front());
-        remises_.pop_front();
-        return true;
-    }
-    std::size_t cherche = debut_;
+    ligne.coupee = false;
+    // Bytes of the line already looked at, from debut_; and, for a line too
+    // long, how many of its bytes were passed over without being kept.
+    std::size_t vus = 0;
+    bool debutGarde = false;
     for (;;) {
-        const char* p =
-            static_cast<const char*>(std::memchr(tampon_.data() + cherche, '\n', fin_ - cherche));
-        if (p != nullptr) {
-            const auto nl = static_cast<std::size_t>(p - tampon_.data());
-            std::size_t finTexte = nl;
-            ligne.fin = "\n";
-            if (finTexte > debut_ && tampon_[finTexte - 1] == '\r') {
-                --finTexte;
-                ligne.fin = "\r\n";
+        const char* const d = tampon_.data();
+        std::size_t i = debut_ + vus;
+        while (i < fin_ && d[i] != '\n' && d[i] != '\r')
+            ++i;
+        if (i < fin_) {
+            std::size_t apres = i + 1;
+            if (d[i] == '\n') {
+                ligne.fin = "\n";
+            } else if (apres < fin_) {
+                ligne.fin = d[apres] == '\n' ? "\r\n" : "\r";
+                apres += d[apres] == '\n';
+            } else if (!epuise_) {
+                // A CR at the end of what is read: a LF may follow.
+                vus = i - debut_;
+                remplir();
+                continue;
+            } else {
+                ligne.fin = "\r";
             }
-            ligne.texte.assign(tampon_.data() + debut_, finTexte - debut_);
+            const std::size_t longueur = i - debut_;
+            if (!debutGarde) {
+                ligne.texte.assign(d + debut_, std::min(longueur, longueurMaximale_));
+                ligne.coupee = longueur > longueurMaximale_;
+            }
             ligne.numero = ++numero_;
-            debut_ = nl + 1;
+            debut_ = apres;
             return true;
         }
-        const std::size_t dejaVu = fin_ - debut_;
+        vus = fin_ - debut_;
+        if (vus > longueurMaximale_) {
+            // Too long: keep its beginning and pass over the rest of it,
+            // holding no more than a block at a time.
+            if (!debutGarde) {
+                ligne.texte.assign(d + debut_, longueurMaximale_);
+                ligne.coupee = true;
+                debutGarde = true;
+            }
+            debut_ = fin_;
+            vus = 0;
+        }
         if (!remplir()) {
-            if (fin_ == debut_)
+            if (fin_ == debut_ && !debutGarde)
                 return false;
-            ligne.texte.assign(tampon_.data() + debut_, fin_ - debut_);
+            if (!debutGarde) {
+                ligne.texte.assign(tampon_.data() + debut_, fin_ - debut_);
+            }
             ligne.fin = "";
             ligne.numero = ++numero_;
             debut_ = fin_;
             return true;
         }
-        cherche = debut_ + dejaVu;
     }
-}
-
-void SourceLignes::remettre(std::vector<Ligne>&& lignes) {
-    for (auto it = lignes.rbegin(); it != lignes.rend(); ++it)
-        remises_.push_front(std::move(*it));
-    lignes.clear();
 }
 
 // ---------------------------------------------------------------- records
 
 namespace {
 
-// Parsing state of one record across the lines it spans.
-struct Etat {
+// Receives the fields of a record as they are read.
+struct Remplisseur {
     Enregistrement& e;
-    char sep;
-    bool dansGuillemets = false;
-    bool apresGuillemet = false;
-
-    std::string& courant() {
-        if (e.champs.size() < e.nbChamps)
-            e.champs.resize(e.nbChamps);
-        return e.champs[e.nbChamps - 1];
-    }
 
     void nouveauChamp() {
+        const auto fin = static_cast<std::uint32_t>(e.contenu.size());
+        if (e.fins.size() <= e.nbChamps)
+            e.fins.push_back(fin);
+        else
+            e.fins[e.nbChamps] = fin;
         ++e.nbChamps;
-        courant().clear();
-        apresGuillemet = false;
     }
-
+    void ajouter(std::string_view s) {
+        e.contenu.append(s);
+        e.fins[e.nbChamps - 1] = static_cast<std::uint32_t>(e.contenu.size());
+    }
     void signaler(Probleme p) {
         if (e.probleme == Probleme::Aucun)
             e.probleme = p;
     }
+};
 
-    // Reads a segment of text: a whole line, or what follows a line break
-    // inside a quoted field.
+// Only counts what a line gives, for a line read from inside the quotes.
+struct Compteur {
+    std::size_t champs = 0;
+    bool probleme = false;
+
+    void nouveauChamp() { ++champs; }
+    void ajouter(std::string_view) {}
+    void signaler(Probleme) { probleme = true; }
+};
+
+// The reading of one record across the lines it spans. The same rules serve
+// the record itself and the counts of a line read ahead.
+template <class Puits> struct Automate {
+    Puits& puits;
+    char sep;
+    bool dansGuillemets = false;
+    bool apresGuillemet = false;
+    bool debutChamp = true;
+
+    // Reads a segment of text: a whole line, or a line that follows a line
+    // break inside a quoted field.
     void analyser(std::string_view s) {
         std::size_t i = 0;
         const std::size_t n = s.size();
@@ -135,12 +177,12 @@ struct Etat {
             if (dansGuillemets) {
                 const auto q = s.find('"', i);
                 if (q == std::string_view::npos) {
-                    courant().append(s.substr(i));
+                    puits.ajouter(s.substr(i));
                     return;
                 }
-                courant().append(s.substr(i, q - i));
+                puits.ajouter(s.substr(i, q - i));
                 if (q + 1 < n && s[q + 1] == '"') {
-                    courant() += '"';
+                    puits.ajouter("\"");
                     i = q + 2;
                 } else {
                     dansGuillemets = false;
@@ -151,12 +193,15 @@ struct Etat {
             }
             const char c = s[i];
             if (c == sep) {
-                nouveauChamp();
+                puits.nouveauChamp();
+                apresGuillemet = false;
+                debutChamp = true;
                 ++i;
                 continue;
             }
-            if (c == '"' && courant().empty() && !apresGuillemet) {
+            if (c == '"' && debutChamp && !apresGuillemet) {
                 dansGuillemets = true;
+                debutChamp = false;
                 ++i;
                 continue;
             }
@@ -166,72 +211,150 @@ struct Etat {
             if (s2 == std::string_view::npos)
                 s2 = n;
             if (apresGuillemet)
-                signaler(Probleme::CaractereApresGuillemet);
-            courant().append(s.substr(i, s2 - i));
+                puits.signaler(Probleme::CaractereApresGuillemet);
+            puits.ajouter(s.substr(i, s2 - i));
+            debutChamp = false;
             i = s2;
         }
     }
 };
 
+void Vider(Enregistrement& e) {
+    e.contenu.clear();
+    e.nbChamps = 0;
+    e.probleme = Probleme::Aucun;
+}
+
 } // namespace
 
-bool Lecteur::lire(Enregistrement& e) {
-    do {
-        if (!source_.suivante(ligne_))
+bool Lecteur::charger(std::size_t rang) {
+    while (fenetre_.size() <= rang) {
+        LigneLue l;
+        if (!source_.suivante(l.ligne))
             return false;
-    } while (ligne_.texte.empty());
-
-    e.nbChamps = 0;
-    e.ligne = ligne_.numero;
-    e.probleme = Probleme::Aucun;
-    Etat etat{e, sep_};
-    etat.nouveauChamp();
-    etat.analyser(ligne_.texte);
-    if (!etat.dansGuillemets)
-        return true;
-
-    // A quoted field goes on over the next lines. Keep what the first line
-    // gave, in case the quote never closes.
-    const std::size_t champsPremiereLigne = e.nbChamps;
-    const std::string champOuvert = e.champs[e.nbChamps - 1];
-    std::size_t taille = 0;
-    suite_.clear();
-    std::string_view finPrecedente = ligne_.fin;
-    SourceLignes::Ligne suivante;
-    auto nonFerme = [&] {
-        // The record is what its first line holds, and the lines taken are
-        // read again as records of their own.
-        e.nbChamps = champsPremiereLigne;
-        e.champs[e.nbChamps - 1] = champOuvert;
-        e.probleme = Probleme::GuillemetNonFerme;
-        source_.remettre(std::move(suite_));
-        return true;
-    };
-    while (etat.dansGuillemets) {
-        if (finPrecedente.empty() || taille > SuiteMaximale ||
-            suite_.size() >= LignesSuiteMaximales || !source_.suivante(suivante))
-            return nonFerme();
-        etat.courant().append(finPrecedente);
-        etat.analyser(suivante.texte);
-        taille += suivante.texte.size() + 2;
-        finPrecedente = suivante.fin;
-        suite_.push_back(std::move(suivante));
+        fenetre_.push_back(std::move(l));
     }
-    // A quote that closes on a later line but leaves a malformed record was
-    // most likely a stray one: keep the following lines as their own rows.
-    if (e.probleme != Probleme::Aucun || (champsAttendus_ != 0 && e.nbChamps != champsAttendus_))
-        return nonFerme();
     return true;
 }
 
-bool DecouperLigne(std::string_view ligne, char separateur, std::vector<std::string>& champs) {
-    Enregistrement e;
-    Etat etat{e, separateur};
-    etat.nouveauChamp();
-    etat.analyser(ligne);
-    e.champs.resize(e.nbChamps);
-    champs = std::move(e.champs);
-    return !etat.dansGuillemets && e.probleme == Probleme::Aucun;
+// Works out what fenetre_[rang] gives when read from inside the quotes, as
+// the next line of the run.
+void Lecteur::lireDansGuillemets(std::size_t rang) {
+    LigneLue& l = fenetre_[rang];
+    Compteur compteur;
+    Automate<Compteur> a{compteur, sep_, true, false, false};
+    a.analyser(l.ligne.texte);
+    l.ferme = !a.dansGuillemets;
+    l.champs = compteur.champs;
+    l.probleme = compteur.probleme;
+    l.cumulChamps = l.champs;
+    l.cumulProblemes = l.probleme;
+    l.cumulOctets = l.ligne.longueur();
+    if (l.ligne.numero > suite_.debut) {
+        const LigneLue& p = fenetre_[rang - 1];
+        l.cumulChamps += p.cumulChamps;
+        l.cumulProblemes += p.cumulProblemes;
+        l.cumulOctets += p.cumulOctets;
+    }
+    suite_.fin = l.ligne.numero;
+    if (l.ferme)
+        suite_.fermee = true;
+    else if (l.ligne.fin.empty())
+        suite_.bloquee = true;
+}
+
+// The record of fenetre_[0] leaves a quoted field open at the end of its
+// first line. Returns the rank of the line that closes it when the record so
+// formed is acceptable, 0 when its quote is to be taken as unclosed.
+std::size_t Lecteur::suite(std::size_t champsPremiereLigne, bool problemePremiereLigne) {
+    const SourceLignes::Ligne& premiere = fenetre_[0].ligne;
+    if (premiere.fin.empty() || !charger(1))
+        return 0;
+    const long long numero1 = premiere.numero + 1;
+    if (suite_.debut == 0 || numero1 < suite_.debut || numero1 > suite_.fin)
+        suite_ = Suite{numero1, numero1 - 1, false, false};
+    auto rangDe = [&](long long numero) {
+        return static_cast<std::size_t>(numero - premiere.numero);
+    };
+    // Sums over the lines of ranks 1 to `rang`.
+    auto somme = [&](std::size_t rang, std::size_t LigneLue::*cumul) {
+        return fenetre_[rang].*cumul - fenetre_[1].*cumul;
+    };
+    auto octets = [&](std::size_t rang) {
+        return premiere.longueur() + fenetre_[1].ligne.longueur() +
+               somme(rang, &LigneLue::cumulOctets);
+    };
+
+    // Read the run on as far as this record may reach.
+    while (!suite_.fermee && !suite_.bloquee) {
+        const std::size_t rang = rangDe(suite_.fin) + 1;
+        if (rang > limites_.lignesSuite || (rang > 1 && octets(rang - 1) > limites_.octets))
+            break;
+        if (!charger(rang) || fenetre_[rang].ligne.coupee) {
+            suite_.bloquee = true;
+            break;
+        }
+        lireDansGuillemets(rang);
+    }
+    if (!suite_.fermee)
+        return 0;
+    const std::size_t rang = rangDe(suite_.fin);
+    if (rang > limites_.lignesSuite || octets(rang) > limites_.octets)
+        return 0;
+    const std::size_t champs =
+        champsPremiereLigne + fenetre_[1].champs + somme(rang, &LigneLue::cumulChamps);
+    const bool probleme =
+        problemePremiereLigne || fenetre_[1].probleme || somme(rang, &LigneLue::cumulProblemes) > 0;
+    // A quote that closes on a later line but leaves a malformed record was
+    // most likely a stray one: the following lines are rows of their own.
+    if (probleme || (champsAttendus_ != 0 && champs != champsAttendus_))
+        return 0;
+    return rang;
+}
+
+bool Lecteur::lire(Enregistrement& e) {
+    for (;;) {
+        if (!charger(0))
+            return false;
+        const SourceLignes::Ligne& l = fenetre_.front().ligne;
+        if (!l.texte.empty() || l.coupee)
+            break;
+        fenetre_.pop_front();
+    }
+    const SourceLignes::Ligne& premiere = fenetre_.front().ligne;
+    Vider(e);
+    e.ligne = premiere.numero;
+    Remplisseur puits{e};
+    Automate<Remplisseur> a{puits, sep_};
+    puits.nouveauChamp();
+    a.analyser(premiere.texte);
+
+    std::size_t derniere = 0;
+    if (premiere.coupee) {
+        // The field the line is cut in is not kept.
+        e.contenu.resize(e.nbChamps > 1 ? e.fins[e.nbChamps - 2] : 0);
+        e.fins[e.nbChamps - 1] = static_cast<std::uint32_t>(e.contenu.size());
+        e.probleme = Probleme::LigneTropLongue;
+    } else if (a.dansGuillemets) {
+        derniere = suite(e.nbChamps, e.probleme != Probleme::Aucun);
+        if (derniere == 0)
+            e.probleme = Probleme::GuillemetNonFerme;
+        for (std::size_t rang = 1; rang <= derniere; ++rang) {
+            puits.ajouter(fenetre_[rang - 1].ligne.fin);
+            a.analyser(fenetre_[rang].ligne.texte);
+        }
+    }
+    fenetre_.erase(fenetre_.begin(), fenetre_.begin() + static_cast<std::ptrdiff_t>(derniere + 1));
+    return true;
+}
+
+bool DecouperLigne(std::string_view ligne, char separateur, Enregistrement& e) {
+    Vider(e);
+    Remplisseur puits{e};
+    Automate<Remplisseur> a{puits, separateur};
+    puits.nouveauChamp();
+    a.analyser(ligne);
+    return !a.dansGuillemets && e.probleme == Probleme::Aucun;
 }
 
 // ---------------------------------------------------------------- writing

@@ -1,9 +1,14 @@
 // Streaming CSV (RFC 4180): a reader that keeps every record, even a
 // malformed one, and names the line and the problem; a writer whose output
 // any standard CSV reader reads back to exactly the texts given.
+//
+// LF, CR LF and CR alone all end a line, in any mix. A quoted field may run
+// over several lines. The time to read a file is linear in its size whatever
+// its content, and the memory held is bounded by LongueurMaximale.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <istream>
 #include <string>
@@ -12,21 +17,37 @@
 
 namespace pension::csv {
 
+// The longest line, and the longest record over all its lines: 1 MiB.
+inline constexpr std::size_t LongueurMaximale = std::size_t{1} << 20;
+// The most lines a quoted field may run over after its first one.
+inline constexpr std::size_t LignesSuiteMaximales = 10000;
+
+struct Limites {
+    std::size_t octets = LongueurMaximale;
+    std::size_t lignesSuite = LignesSuiteMaximales;
+};
+
 enum class Probleme {
     Aucun,
     GuillemetNonFerme,       // a quoted field that never closes
     CaractereApresGuillemet, // text between a closing quote and the separator
     NombreDeChamps,          // not as many fields as the header
+    LigneTropLongue,         // a line of more than LongueurMaximale bytes
 };
 
+// One record: its fields side by side in one text.
 struct Enregistrement {
-    std::vector<std::string> champs; // only the first nbChamps are in use
+    std::string contenu;             // the fields' texts, one after the other
+    std::vector<std::uint32_t> fins; // end of each field in contenu; nbChamps in use
     std::size_t nbChamps = 0;
     long long ligne = 0; // physical line where the record starts, from 1
     Probleme probleme = Probleme::Aucun;
 
     std::string_view champ(std::size_t i) const {
-        return i < nbChamps ? std::string_view(champs[i]) : std::string_view();
+        if (i >= nbChamps)
+            return {};
+        const std::size_t debut = i == 0 ? 0 : fins[i - 1];
+        return std::string_view(contenu).substr(debut, fins[i] - debut);
     }
 };
 
@@ -37,58 +58,84 @@ std::string DecrireProbleme(const Enregistrement& e, std::size_t champsAttendus)
 class SourceLignes {
 public:
     struct Ligne {
-        std::string texte;
-        std::string_view fin; // "\n", "\r\n" or "" at the end of the stream
+        std::string texte;    // at most the longest line allowed
+        std::string_view fin; // "\n", "\r\n", "\r", or "" at the end of the stream
         long long numero = 0;
+        bool coupee = false; // longer than allowed: texte is its beginning
+        std::size_t longueur() const { return texte.size() + fin.size(); }
     };
 
-    explicit SourceLignes(std::istream& entree);
+    explicit SourceLignes(std::istream& entree, std::size_t longueurMaximale = LongueurMaximale);
 
     bool suivante(Ligne& ligne);
-    // Lines given back are read again, in order, before any new one.
-    void remettre(std::vector<Ligne>&& lignes);
     bool erreurLecture() const { return erreur_; }
 
 private:
     bool remplir();
 
     std::istream& entree_;
+    std::size_t longueurMaximale_;
     std::vector<char> tampon_;
     std::size_t debut_ = 0;
     std::size_t fin_ = 0;
     bool epuise_ = false;
     bool erreur_ = false;
     long long numero_ = 0;
-    std::deque<Ligne> remises_;
 };
 
 class Lecteur {
 public:
-    // Longest text a quoted field may carry over several lines before the
-    // record is declared unclosed and the lines it took are read again.
-    static constexpr std::size_t SuiteMaximale = 1 << 20;
-    static constexpr std::size_t LignesSuiteMaximales = 10000;
-
     // With `champsAttendus` given, a record that spans several lines is only
     // accepted if it is well formed with that many fields; otherwise its
-    // opening quote is taken as unclosed and the next lines are read again.
-    Lecteur(SourceLignes& source, char separateur, std::size_t champsAttendus = 0)
-        : source_(source), sep_(separateur), champsAttendus_(champsAttendus) {}
+    // opening quote is taken as unclosed and the next lines are read again as
+    // records of their own. A record spans at most `limites.lignesSuite`
+    // lines after its first and `limites.octets` bytes in all.
+    Lecteur(SourceLignes& source, char separateur, std::size_t champsAttendus = 0,
+            Limites limites = {})
+        : source_(source), sep_(separateur), champsAttendus_(champsAttendus), limites_(limites) {}
 
     // Next record; blank lines carry no record and are passed over.
     bool lire(Enregistrement& e);
 
 private:
+    // A line read ahead. Every record whose quoted field is still open at the
+    // start of a line reads that line alike, whatever came before: what the
+    // line gives when read from inside the quotes is worked out once, for a
+    // run of such lines, and serves each record that reaches it.
+    struct LigneLue {
+        SourceLignes::Ligne ligne;
+        bool ferme = false;     // the quotes close on this line and the record ends with it
+        std::size_t champs = 0; // fields this line opens
+        bool probleme = false;  // text after a closing quote
+        // Sums over the run, from its first line up to and including this one.
+        std::size_t cumulChamps = 0;
+        std::size_t cumulProblemes = 0;
+        std::size_t cumulOctets = 0;
+    };
+    // The run of lines read from inside the quotes: consecutive lines, from
+    // `debut` to `fin` (line numbers), the last one closing the quotes or not.
+    struct Suite {
+        long long debut = 0; // 0: no run yet
+        long long fin = 0;
+        bool fermee = false;  // the quotes close at the end of line `fin`
+        bool bloquee = false; // no line can follow: end of the file, or a line too long
+    };
+
+    bool charger(std::size_t rang); // lines ahead up to fenetre_[rang]; false at the end
+    std::size_t suite(std::size_t champsPremiereLigne, bool problemePremiereLigne);
+    void lireDansGuillemets(std::size_t rang);
+
     SourceLignes& source_;
     char sep_;
     std::size_t champsAttendus_;
-    SourceLignes::Ligne ligne_;
-    std::vector<SourceLignes::Ligne> suite_;
+    Limites limites_;
+    std::deque<LigneLue> fenetre_; // lines read and not yet taken; front: the record's first
+    Suite suite_;
 };
 
 // Splits one line as a whole record (for the header line). Returns false when
-// a quote is left open.
-bool DecouperLigne(std::string_view ligne, char separateur, std::vector<std::string>& champs);
+// a quote is left open or text follows a closing quote.
+bool DecouperLigne(std::string_view ligne, char separateur, Enregistrement& champs);
 
 // Appends a field, quoted when a reader could otherwise misread it.
 void EcrireChamp(std::string& sortie, std::string_view champ, char separateur);

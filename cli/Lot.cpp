@@ -32,7 +32,7 @@ std::string_view SansBlancs(std::string_view s) {
 
 struct EnTete {
     char separateur = ',';
-    std::vector<std::string> champs;
+    csv::Enregistrement champs;
     std::array<std::optional<std::size_t>, NbColonnes> positions;
 };
 
@@ -47,8 +47,8 @@ std::string AnalyserEnTete(std::string_view ligne, EnTete& enTete) {
         if (!csv::DecouperLigne(ligne, sep, essai.champs))
             continue;
         std::string doublon;
-        for (std::size_t i = 0; i < essai.champs.size(); ++i) {
-            const std::string_view nom = SansBlancs(essai.champs[i]);
+        for (std::size_t i = 0; i < essai.champs.nbChamps; ++i) {
+            const std::string_view nom = SansBlancs(essai.champs.champ(i));
             for (std::size_t c = 0; c < NbColonnes; ++c) {
                 if (nom == NomsColonnes[c]) {
                     if (essai.positions[c])
@@ -85,20 +85,22 @@ std::string AnalyserEnTete(std::string_view ligne, EnTete& enTete) {
     return raison;
 }
 
+// The results, written out in large blocks. Every block is pushed through to
+// the file, so that a failed write is known as soon as it happens and never
+// taken for success.
 class Sortie {
 public:
     explicit Sortie(std::ostream& flux) : flux_(flux) { tampon_.reserve(TailleVidage + 4096); }
     std::string& tampon() { return tampon_; }
-    void peutVider() {
-        if (tampon_.size() >= TailleVidage)
-            vider();
-    }
+    // False once a write has failed.
+    bool peutVider() { return tampon_.size() < TailleVidage || vider(); }
     bool vider() {
-        flux_.write(tampon_.data(), static_cast<std::streamsize>(tampon_.size()));
+        if (!tampon_.empty())
+            flux_.write(tampon_.data(), static_cast<std::streamsize>(tampon_.size()));
         tampon_.clear();
+        flux_.flush();
         return static_cast<bool>(flux_);
     }
-    bool ok() const { return static_cast<bool>(flux_); }
 
 private:
     static constexpr std::size_t TailleVidage = 1 << 16;
@@ -130,23 +132,28 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
         }
     }
 
-    Sortie sortie(flux);
-    std::string& out = sortie.tampon();
-    if (bom)
-        out += Bom;
+    if (premiere.coupee) {
+        messages << Programme << " : ligne d'en-tête trop longue (plus de 1 Mio)\n";
+        return SortieMauvaisUsage;
+    }
     EnTete enTete;
     if (const std::string raison = AnalyserEnTete(enTeteTexte, enTete); !raison.empty()) {
         messages << Programme << " : " << raison << '\n';
         return SortieMauvaisUsage;
     }
     const char sep = enTete.separateur;
-    const std::string finLigne = premiere.fin == "\r\n" ? "\r\n" : "\n";
-    const std::size_t nbEntree = enTete.champs.size();
+    // The results end their lines as the header does.
+    const std::string finLigne(premiere.fin.empty() ? "\n" : premiere.fin);
+    const std::size_t nbEntree = enTete.champs.nbChamps;
 
+    Sortie sortie(flux);
+    std::string& out = sortie.tampon();
+    if (bom)
+        out += Bom;
     for (std::size_t i = 0; i < nbEntree; ++i) {
         if (i)
             out += sep;
-        csv::EcrireChamp(out, enTete.champs[i], sep);
+        csv::EcrireChamp(out, enTete.champs.champ(i), sep);
     }
     for (const std::string_view nom : NomsChamps) {
         out += sep;
@@ -164,7 +171,8 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
         return enTete.positions[c] ? e.champ(*enTete.positions[c]) : parDefaut;
     };
 
-    while (lecteur.lire(e)) {
+    bool ecrit = true;
+    while (ecrit && lecteur.lire(e)) {
         if (e.probleme == csv::Probleme::Aucun && e.nbChamps != nbEntree)
             e.probleme = csv::Probleme::NombreDeChamps;
 
@@ -204,10 +212,10 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
             csv::EcrireChamp(out, affichage.erreur, sep);
         }
         out += finLigne;
-        sortie.peutVider();
+        ecrit = sortie.peutVider();
     }
 
-    if (!sortie.vider()) {
+    if (!ecrit || !sortie.vider()) {
         messages << Programme << " : erreur d'écriture des résultats\n";
         return SortieMauvaisUsage;
     }

@@ -95,12 +95,25 @@ int Lot(const std::string& fichier) {
     return pension::TraiterLot(entree, std::cout, std::cerr);
 }
 
+// The words of the command line as the parser is to see them, and the words
+// after "--", which end the options: those are operands whatever they look
+// like ("-" or a file name that starts with "-").
+struct LigneDeCommande {
+    std::vector<std::string> arguments;
+    std::vector<std::string> operandes;
+};
+
 // "--option=" with nothing after the sign gives the option an empty text, as
 // an emptied field of the window; the parser alone would take the next word.
-std::vector<std::string> Arguments(int argc, char** argv) {
-    std::vector<std::string> arguments;
+LigneDeCommande Arguments(int argc, char** argv) {
+    LigneDeCommande ligne;
+    std::vector<std::string>& arguments = ligne.arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
+        if (a == "--") {
+            ligne.operandes.assign(argv + i + 1, argv + argc);
+            break;
+        }
         if (a.size() > 3 && a.substr(0, 2) == "--" && a.find('=') == a.size() - 1) {
             arguments.emplace_back(a.substr(0, a.size() - 1));
             arguments.emplace_back();
@@ -108,7 +121,7 @@ std::vector<std::string> Arguments(int argc, char** argv) {
             arguments.emplace_back(a);
         }
     }
-    return arguments;
+    return ligne;
 }
 
 int ErreurUsage(const std::string& message, const std::string& aide = Programme) {
@@ -116,9 +129,7 @@ int ErreurUsage(const std::string& message, const std::string& aide = Programme)
     return pension::SortieMauvaisUsage;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Executer(int argc, char** argv) {
     CLI::App app{"Calcul de Pension Retraite : la pension mensuelle d'un retraité, champ par "
                  "champ, avec les mêmes textes que la fenêtre du calculateur.",
                  Programme};
@@ -196,9 +207,10 @@ int main(int argc, char** argv) {
                 "commande mal formée ou un fichier illisible.\n"
                 "Exemple : calcul-pension-cli lot cas.csv > resultats.csv");
 
+    LigneDeCommande ligne = Arguments(argc, argv);
     try {
         // The parser takes the arguments last first.
-        std::vector<std::string> arguments = Arguments(argc, argv);
+        std::vector<std::string> arguments = std::move(ligne.arguments);
         std::reverse(arguments.begin(), arguments.end());
         app.parse(arguments);
     } catch (const CLI::Success& e) {
@@ -211,7 +223,20 @@ int main(int argc, char** argv) {
         std::cout << Version() << '\n';
         return pension::SortieSucces;
     }
-    if (const auto restes = app.remaining(true); !restes.empty()) {
+    // After "--", the one operand that can be given is the file of "lot".
+    auto& operandes = ligne.operandes;
+    if (lot->parsed() && lot->count("FICHIER") == 0 && !operandes.empty()) {
+        fichier = operandes.front();
+        operandes.erase(operandes.begin());
+    }
+    if (auto restes = app.remaining(true); !restes.empty() || !operandes.empty()) {
+        if (restes.empty()) {
+            std::string liste;
+            for (const auto& r : operandes)
+                liste += (liste.empty() ? "" : " ") + r;
+            return ErreurUsage("argument inattendu : " + liste);
+        }
+        restes.insert(restes.end(), operandes.begin(), operandes.end());
         const std::string& premier = restes.front();
         if (premier.size() > 1 && premier[0] == '-')
             return ErreurUsage("option inconnue : " + premier.substr(0, premier.find('=')));
@@ -245,4 +270,17 @@ int main(int argc, char** argv) {
     std::cerr << Programme << " : indiquez une commande, calcul ou lot\n"
               << "Pour l'aide : " << Programme << " --help\n";
     return pension::SortieMauvaisUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int statut = Executer(argc, argv);
+    // Whatever the command wrote on the standard output (results, help,
+    // version) must have reached it before the status says anything.
+    if (!std::cout.flush() && statut != pension::SortieMauvaisUsage) {
+        std::cerr << Programme << " : erreur d'écriture des résultats\n";
+        statut = pension::SortieMauvaisUsage;
+    }
+    return statut;
 }

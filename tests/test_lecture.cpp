@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasNombre{"ZerosInfinis", std::string(6000, '0'), 0, "0.00"},
         CasNombre{"FractionInfime", "0." + std::string(5200, '0') + "1", 0, "0.00"},
         CasNombre{"TroisCentsZeros", "1" + std::string(300, '0'), 1e300, "1E300.00"},
+        // A mantissa of thousands of digits, brought back by its exponent.
+        CasNombre{"MantisseGeanteRameneeParExposant", "1" + std::string(4900, '0') + "e-4900", 1.0,
+                  "1.00"},
+        CasNombre{"MilliersDeChiffresEtDecimales", "12345" + std::string(4920, '6') + ".75e-4920",
+                  0x1.81cd555555555p+13, "12345.67"},
         CasNombre{"VingtChiffres", "12345678901234567890", 12345678901234567890.0,
                   "1.23456789012346E19"}),
     [](const testing::TestParamInfo<CasNombre>& i) { return i.param.nom; });
@@ -109,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasRefus{"HorsEtendu", "2e4932", false}, CasRefus{"ExposantMaximal", "1e4999", false},
         CasRefus{"ExposantArreteA500", "1e5000", false},
         CasRefus{"MilliersDeChiffresHorsEtendu", std::string(5000, '9'), false},
+        // Once the mantissa leaves the extended range nothing after it
+        // changes the outcome: the same refusal, quoting the whole text.
+        CasRefus{"HorsEtenduPuisLettre", std::string(5000, '9') + "x", false},
+        CasRefus{"HorsEtenduPuisExposantNegatif", std::string(5000, '9') + "e-4999", false},
+        CasRefus{"HorsEtenduEntreEspaces", "  -" + std::string(5000, '9') + "  ", false},
+        CasRefus{"HorsEtenduApresLePoint", "0." + std::string(6000, '7'), false},
         CasRefus{"Vide", "", false}, CasRefus{"Espaces", "   ", false},
         CasRefus{"Lettres", "abc", false}, CasRefus{"Virgule", "1,5", false},
         CasRefus{"EspaceInterne", "1 000", false}, CasRefus{"Tabulation", "\t5", false},

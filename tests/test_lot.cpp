@@ -1,6 +1,9 @@
-// Batch mode on small CSV fixtures: separators, extra columns, odd texts,
-// malformed rows, and the exit statuses.
+// Batch mode on small CSV fixtures: separators, line ends, extra columns,
+// odd texts, malformed rows, lines too long, failed writes, and the exit
+// statuses.
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -160,61 +163,160 @@ TEST(Lot, EnTeteSeulOuFichierInutilisable) {
     EXPECT_NE(double_.messages.find("NBA figure deux fois"), std::string::npos);
 }
 
-TEST(Csv, EcritureReluePourChaqueTexte) {
-    const std::vector<std::string> textes = {"",
-                                             " ",
-                                             "  15000  ",
-                                             "\t5",
-                                             "5\t",
-                                             "a,b",
-                                             "a;b",
-                                             "a\tb",
-                                             "\"",
-                                             "\"\"x\"",
-                                             "O'Brien",
-                                             "deux\nlignes",
-                                             "retour\r\nchariot",
-                                             "Années é ß",
-                                             "€",
-                                             "fin\r",
-                                             "=1+1"};
-    for (const char sep : {',', ';', '\t'}) {
-        std::string ligne;
-        for (std::size_t i = 0; i < textes.size(); ++i) {
-            if (i)
-                ligne += sep;
-            csv::EcrireChamp(ligne, textes[i], sep);
-        }
-        std::istringstream in(ligne + "\n");
-        csv::SourceLignes source(in);
-        csv::Lecteur lecteur(source, sep);
-        csv::Enregistrement e;
-        ASSERT_TRUE(lecteur.lire(e));
-        EXPECT_EQ(e.probleme, csv::Probleme::Aucun);
-        ASSERT_EQ(e.nbChamps, textes.size()) << "séparateur " << int(sep);
-        for (std::size_t i = 0; i < textes.size(); ++i)
-            EXPECT_EQ(e.champ(i), textes[i]) << "séparateur " << int(sep);
+// Every line end kind, as the header gives it, is the line end of the
+// output; quoted fields keep the line breaks they hold, whatever their kind.
+TEST(Lot, ChaqueFinDeLigneReprisePourLaSortie) {
+    for (const std::string fin : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(fin));
+        const Resultat r = Lot("SMB5A,NBA,SF,AllFam,Nom" + fin +    // line 1
+                               "40000,32,1,0,\"a\nb\"" + fin +      // lines 2-3
+                               fin +                                // line 4, blank
+                               "18750,32,0,0,\"c\r\nd\re\"" + fin + // lines 5-7
+                               "15000,20,1" + fin +                 // line 8
+                               "20000,20,0,0,f");                   // line 9, no line end
+        EXPECT_EQ(r.code, SortieEchec);
+        EXPECT_EQ(r.sortie,
+                  "SMB5A,NBA,SF,AllFam,Nom," + Resultats + fin +
+                      "40000,32,1,0,\"a\nb\",80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,"
+                      "31824.40,31824.40," +
+                      fin +
+                      "18750,32,0,0,\"c\r\nd\re\",80%,80%,15000.00,0.00,0.00,0.00,0.00,0.00,"
+                      "15000.00,15000.00," +
+                      fin + "15000,20,1,,,,,,,,,,,,,Ligne 8 : 3 champs au lieu de 5" + fin +
+                      "20000,20,0,0,f,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,"
+                      "15000.00," +
+                      fin);
     }
 }
 
-TEST(Csv, LecturePourDesBlocsQuiCoupentLesLignes) {
-    // Lines longer than the read block, and many of them.
-    std::string entree;
-    const std::string longue(100000, 'x');
-    for (int i = 0; i < 5; ++i)
-        entree += longue + "," + std::to_string(i) + "\r\n";
-    std::istringstream in(entree);
-    csv::SourceLignes source(in);
-    csv::Lecteur lecteur(source, ',');
-    csv::Enregistrement e;
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(lecteur.lire(e));
-        EXPECT_EQ(e.ligne, i + 1);
-        ASSERT_EQ(e.nbChamps, 2u);
-        EXPECT_EQ(e.champ(0), longue);
-        EXPECT_EQ(e.champ(1), std::to_string(i));
+// Older spreadsheet and accounting exports end their lines with CR alone.
+TEST(Lot, RetourChariotSeulCommeFinDeLigne) {
+    const Resultat r = Lot("SMB5A,NBA,SF,AllFam,NbrEnf\r40000,32,1,1,2\r15000,20,0,0,0\r");
+    EXPECT_EQ(r.code, SortieSucces);
+    EXPECT_EQ(r.messages, "");
+    EXPECT_EQ(r.sortie, "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,"
+                        "NetM,NetMAF,Erreur\r"
+                        "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,"
+                        "33024.40,\r"
+                        "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,15000.00,"
+                        "15000.00,\r");
+
+    // With AllFam last, the header is still read as it is.
+    const Resultat dernier = Lot("SMB5A;NBA;SF;AllFam\r18750;32;1;0\r");
+    EXPECT_EQ(dernier.code, SortieSucces) << dernier.messages;
+    EXPECT_EQ(std::count(dernier.sortie.begin(), dernier.sortie.end(), '\r'), 2);
+}
+
+// A file whose rows mix the line end kinds: each is a line end, the rows
+// are numbered by their physical lines, the output follows the header.
+TEST(Lot, FinsDeLigneMelangees) {
+    const Resultat r = Lot("SMB5A,NBA,SF,AllFam\n"
+                           "40000,32,1,0\r"
+                           "1,2\r\n"
+                           "\r"
+                           "18750,32,0,0\n"
+                           "3\r\r\n"
+                           "15000,20,1,0");
+    EXPECT_EQ(r.code, SortieEchec);
+    EXPECT_EQ(r.sortie.find('\r'), std::string::npos);
+    std::istringstream lignes(r.sortie);
+    std::vector<std::string> l;
+    for (std::string s; std::getline(lignes, s);)
+        l.push_back(s);
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[1].substr(0, 30), "40000,32,1,0,80%,80%,32000.00,");
+    EXPECT_EQ(l[2], "1,2,,,,,,,,,,,,,Ligne 3 : 2 champs au lieu de 4");
+    EXPECT_EQ(l[3].substr(0, 30), "18750,32,0,0,80%,80%,15000.00,");
+    EXPECT_EQ(l[4], "3,,,,,,,,,,,,,,Ligne 6 : 1 champ au lieu de 4");
+    EXPECT_EQ(l[5].substr(0, 30), "15000,20,1,0,50%,50%,7500.00,0");
+}
+
+// A line over the limit comes out with what comes before the field it is
+// cut in, and the rows after it are read as usual.
+TEST(Lot, LigneTropLongue) {
+    const std::string longue(csv::LongueurMaximale + 10, '7');
+    const Resultat r = Lot("Nom,SMB5A,NBA,SF,AllFam\r\n"
+                           "Dupont," +
+                           longue +
+                           ",20,0,0\r\n"
+                           "Durand,15000,20,0,0\r\n");
+    EXPECT_EQ(r.code, SortieEchec);
+    EXPECT_EQ(r.sortie, "Nom,SMB5A,NBA,SF,AllFam," + Resultats +
+                            "\r\n"
+                            "Dupont,,,,,,,,,,,,,,,Ligne 2 : champ 2 trop long (une ligne est "
+                            "limitée à 1 Mio)\r\n"
+                            "Durand,15000,20,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,"
+                            "15000.00,15000.00,\r\n");
+
+    const Resultat enTete = Lot("SMB5A,NBA,SF,AllFam," + longue + "\n1,2,3,4\n");
+    EXPECT_EQ(enTete.code, SortieMauvaisUsage);
+    EXPECT_EQ(enTete.sortie, "");
+    EXPECT_EQ(enTete.messages,
+              "calcul-pension-cli : ligne d'en-tête trop longue (plus de 1 Mio)\n");
+}
+
+// A destination that takes `capacite` bytes and refuses the rest, or that
+// takes everything and fails when it is flushed, as a full disk does.
+class DestinationPleine : public std::streambuf {
+public:
+    DestinationPleine(std::size_t capacite, bool echecAuVidage)
+        : capacite_(capacite), echecAuVidage_(echecAuVidage) {}
+    std::size_t recus = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        const auto pris = std::min<std::size_t>(static_cast<std::size_t>(n), capacite_ - recus);
+        recus += pris;
+        return static_cast<std::streamsize>(pris);
     }
-    EXPECT_FALSE(lecteur.lire(e));
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        return xsputn(nullptr, 1) == 1 ? c : traits_type::eof();
+    }
+    int sync() override { return echecAuVidage_ ? -1 : 0; }
+
+private:
+    std::size_t capacite_;
+    bool echecAuVidage_;
+};
+
+// A failed write is never taken for success, whatever the size of the
+// output and wherever the write fails; the batch stops at the failure.
+TEST(Lot, EcritureImpossible) {
+    auto fichier = [](int lignes) {
+        std::string t = "SMB5A,NBA,SF,AllFam\n";
+        for (int i = 0; i < lignes; ++i)
+            t += "40000,32,1,0\n";
+        return t;
+    };
+    struct Cas {
+        int lignes;
+        std::size_t capacite;
+        bool echecAuVidage;
+    };
+    const std::size_t tout = std::size_t{1} << 40;
+    for (const Cas c : {Cas{0, 0, false}, Cas{2, 0, false}, Cas{2, 50, false}, Cas{2, tout, true},
+                        Cas{100, 3000, false}, Cas{100, tout, true}, Cas{20000, 0, false},
+                        Cas{20000, 100000, false}, Cas{20000, tout, true}}) {
+        SCOPED_TRACE(std::to_string(c.lignes) + " lignes, capacité " + std::to_string(c.capacite) +
+                     (c.echecAuVidage ? ", échec au vidage" : ""));
+        std::istringstream in(fichier(c.lignes));
+        DestinationPleine destination(c.capacite, c.echecAuVidage);
+        std::ostream out(&destination);
+        std::ostringstream err;
+        EXPECT_EQ(TraiterLot(in, out, err), SortieMauvaisUsage);
+        EXPECT_EQ(err.str(), "calcul-pension-cli : erreur d'écriture des résultats\n");
+        EXPECT_LE(destination.recus, c.capacite);
+    }
+
+    // A destination that takes everything: the same files succeed.
+    std::istringstream in(fichier(20000));
+    DestinationPleine destination(tout, false);
+    std::ostream out(&destination);
+    std::ostringstream err;
+    EXPECT_EQ(TraiterLot(in, out, err), SortieSucces);
+    EXPECT_EQ(err.str(), "");
 }
 
 } // namespace

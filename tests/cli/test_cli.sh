@@ -2,7 +2,7 @@
 # The command-line calculator as a user runs it: texts on stdout, messages on
 # stderr, exit statuses.
 set -u
-CLI="$1"
+CLI="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 DONNEES="$2"
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
@@ -101,6 +101,47 @@ printf 'A,B\n1,2\n' >"$TMP/mauvais.csv"
 verifier lot-en-tete-incomplet 2 "$TMP/vide" "*" "$CLI" lot "$TMP/mauvais.csv"
 printf 'SMB5A,NBA,SF,AllFam\n15000,20,1,0\n' >"$TMP/bon.csv"
 verifier lot-sans-erreur 0 - "" "$CLI" lot "$TMP/bon.csv"
+
+# Line ends of CR alone, as older spreadsheet and accounting exports write.
+printf 'SMB5A,NBA,SF,AllFam,NbrEnf\r40000,32,1,1,2\r15000,20,0,0,0\r' >"$TMP/cr.csv"
+printf '%s\r' "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur" \
+  "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40," \
+  "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,15000.00,15000.00," >"$TMP/cr.attendu"
+verifier lot-retour-chariot 0 "$TMP/cr.attendu" "" "$CLI" lot "$TMP/cr.csv"
+
+# "--" ends the options: what follows is the file, even "-" or a name that
+# starts with "-".
+verifier lot-fin-des-options-entree-standard 0 - "" sh -c "\"\$0\" lot -- - < \"\$1\"" "$CLI" "$TMP/bon.csv"
+cp "$TMP/bon.csv" "$TMP/-tiret.csv"
+verifier lot-fin-des-options-fichier 0 - "" sh -c "cd \"\$1\" && \"\$0\" lot -- -tiret.csv" "$CLI" "$TMP"
+contient lot-fin-des-options-resultat "^15000,20,1,0,50%,50%,7500.00," "$TMP/out"
+verifier lot-fin-des-options-deux-fichiers 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : -tiret.csv
+Pour l'aide : calcul-pension-cli --help" "$CLI" lot "$TMP/bon.csv" -- -tiret.csv
+verifier calcul-fin-des-options 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : 12
+Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 1 --annees 20 -- 12
+
+# A write that fails, on a full disk or a closed standard output, is never
+# taken for success: status 2 and a message, whatever the size of the output.
+for lignes in 0 2 300 20000; do
+  { echo "SMB5A,NBA,SF,AllFam"; for ((i = 0; i < lignes; i++)); do echo "40000,32,1,0"; done; } >"$TMP/l$lignes.csv"
+  if [ -w /dev/full ]; then
+    verifier "lot-$lignes-lignes-disque-plein" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
+      sh -c "\"\$0\" lot \"\$1\" >/dev/full" "$CLI" "$TMP/l$lignes.csv"
+  fi
+  verifier "lot-$lignes-lignes-sortie-fermee" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
+    sh -c "\"\$0\" lot \"\$1\" >&-" "$CLI" "$TMP/l$lignes.csv"
+done
+for commande in "calcul --salaire 40000 --annees 32" "--help" "--version" "lot --help"; do
+  verifier "sortie-fermee-$commande" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
+    sh -c "\"\$0\" $commande >&-" "$CLI"
+  if [ -w /dev/full ]; then
+    verifier "disque-plein-$commande" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
+      sh -c "\"\$0\" $commande >/dev/full" "$CLI"
+  fi
+done
+# A refused text writes nothing: its status stays that of the refusal.
+verifier calcul-refuse-sortie-fermee 1 - "'abc' n'est pas une valeur en virgule flottante correcte." \
+  sh -c "\"\$0\" calcul --salaire abc --annees 32 >&-" "$CLI"
 
 echo "$reussites passed, $echecs failed"
 [ "$echecs" -eq 0 ]
