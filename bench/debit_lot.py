@@ -40,14 +40,19 @@ def ecrire_corpus(chemin, lignes):
 
 
 def mesurer(cli, chemin):
-    with open(chemin, "rb") as entree, open(os.devnull, "wb") as nul:
+    """Wall time and peak resident memory (KiB) of one run. The memory is read
+    by GNU time: a process started from Python would count Python's own
+    memory in its peak."""
+    with tempfile.NamedTemporaryFile() as memoire, open(chemin, "rb") as entree, \
+            open(os.devnull, "wb") as nul:
         debut = time.perf_counter()
-        proc = subprocess.Popen([cli, "lot"], stdin=entree, stdout=nul)
-        _, statut, usage = os.wait4(proc.pid, 0)
+        proc = subprocess.run(["/usr/bin/time", "-o", memoire.name, "-f", "%M", cli, "lot"],
+                              stdin=entree, stdout=nul)
         duree = time.perf_counter() - debut
-    if os.waitstatus_to_exitcode(statut) != 0:
-        sys.exit(f"calcul-pension-cli a échoué (statut {statut})")
-    return duree, usage.ru_maxrss  # kibibytes
+        pic = int(open(memoire.name).read().split()[-1])
+    if proc.returncode != 0:
+        sys.exit(f"calcul-pension-cli a échoué (statut {proc.returncode})")
+    return duree, pic
 
 
 def main():

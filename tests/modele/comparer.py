@@ -27,6 +27,10 @@ def separateur_de(chemin):
     return ","
 
 
+# Les montants de milliers de chiffres dépassent la taille de champ par défaut.
+csv.field_size_limit(1 << 30)
+
+
 def lire_csv(texte, sep):
     return list(csv.reader(io.StringIO(texte, newline=""), delimiter=sep))
 

@@ -190,6 +190,34 @@ def montant_long(alea):
     return "1." + "0" * alea.randint(4925, 4940)
 
 
+def chiffres(alea, n, alphabet="0123456789"):
+    return "".join(alea.choices(alphabet, k=n))
+
+
+def montant_milliers_de_chiffres(alea):
+    """Textes de milliers à centaines de milliers de chiffres : autour de la
+    limite de l'étendu (environ 4932 chiffres), bien au-delà, ramenés par un
+    exposant, ou suivis d'un caractère qui les rend illisibles."""
+    r = alea.random()
+    if r < 0.3:
+        return montant_long(alea)
+    if r < 0.45:
+        return chiffres(alea, alea.randint(4925, 4940), "123456789")
+    if r < 0.55:
+        n = alea.randint(4900, 4940)
+        return "%s.%se-%d" % (chiffres(alea, n), chiffres(alea, alea.randint(0, 50)),
+                              alea.randint(n - 40, n + 40))
+    if r < 0.65:
+        return chiffres(alea, alea.randint(5000, 200000), "123456789") + alea.choice(
+            ["", "x", " ", ".", "e-4999", "e5", "  "])
+    if r < 0.75:
+        return "0." + "0" * alea.randint(1000, 100000) + chiffres(alea, alea.randint(1, 30))
+    if r < 0.85:
+        return alea.choice(["", " ", "-", "+"]) + "0" * alea.randint(1000, 100000) + \
+            chiffres(alea, alea.randint(1, 20)) + alea.choice(["", ".5", "e3", " "])
+    return "%d.%s" % (alea.randint(0, 99999), chiffres(alea, alea.randint(1000, 20000)))
+
+
 def montant_exposant(alea):
     mant = alea.choice(["1", "2", "9.99", "1.5", "12345", ".5", "5.", "0", "7"])
     return "%s%s%s%d" % (mant, alea.choice("eE"), alea.choice(["", "+", "-"]),
@@ -337,6 +365,9 @@ def main(argv):
     p.add_argument("--colonnes-sup", type=int, default=0)
     p.add_argument("--sans-nbrenf", action="store_true")
     p.add_argument("--crlf", action="store_true")
+    p.add_argument("--cr", action="store_true", help="lignes terminées par CR seul")
+    p.add_argument("--milliers-de-chiffres", action="store_true",
+                   help="SMB5A de milliers de chiffres dans la plupart des lignes")
     a = p.parse_args(argv[1:])
 
     alea = random.Random(a.graine)
@@ -349,10 +380,13 @@ def main(argv):
         alea.shuffle(colonnes)
 
     with open(a.sortie, "w", encoding="utf-8", newline="") as f:
-        w = csv.writer(f, delimiter=sep, lineterminator="\r\n" if a.crlf else "\n")
+        w = csv.writer(f, delimiter=sep,
+                       lineterminator="\r\n" if a.crlf else "\r" if a.cr else "\n")
         w.writerow(colonnes)
         for _ in range(a.n):
             d = ligne(alea)
+            if a.milliers_de_chiffres and alea.random() < 0.8:
+                d['SMB5A'] = montant_milliers_de_chiffres(alea)
             for c in colonnes:
                 if c.startswith("Libre"):
                     d[c] = alea.choice(TEXTES_LIBRES) if alea.random() < 0.5 else str(

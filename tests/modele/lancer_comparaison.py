@@ -27,6 +27,8 @@ VARIANTES = [
     ("tabulation", 5, ["--graine", "3", "--separateur", "tab", "--melanger-colonnes",
                        "--colonnes-sup", "1", "--crlf"]),
     ("sans-nbrenf", 5, ["--graine", "4", "--sans-nbrenf", "--melanger-colonnes"]),
+    ("retour-chariot", 5, ["--graine", "5", "--cr", "--separateur", ";", "--colonnes-sup", "1"]),
+    ("milliers-de-chiffres", 100, ["--graine", "6", "--milliers-de-chiffres"]),
 ]
 
 

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Time and memory of the batch mode on hostile files, against a clean file
+of the same size.
+
+Usage: lot_pathologique.py CALCUL_PENSION_CLI [MEGAOCTETS]
+
+Writes files of about MEGAOCTETS megabytes each (16 by default): typical
+cases, and files that once made the batch mode crawl or swell (a quote left
+open on every row, CR-only line ends, fields of a million digits, fields
+longer than the line limit). Runs `calcul-pension-cli lot` three times on
+each, and prints the best time, its ratio to the clean file's, the peak
+resident memory, and the rows read back from the output (one for each
+record of the file, so one for each line but where a quoted field runs over
+lines). The aim: no file more than 3 times the clean one.
+"""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def propre(alea):
+    return "%d.%02d,%d,%d,%d,%d\n" % (alea.randint(1000, 400000), alea.randint(0, 99),
+                                      alea.randint(5, 40), alea.randint(0, 4),
+                                      alea.randint(0, 1), alea.randint(0, 15))
+
+
+# name: (header, one row, line end of the file)
+FICHIERS = {
+    "propre": ("SMB5A,NBA,SF,AllFam,NbrEnf", propre),
+    "retour-chariot": ("SMB5A,NBA,SF,AllFam,NbrEnf", lambda a: propre(a).replace("\n", "\r")),
+    "guillemet-ouvert": ("SMB5A,NBA,SF,AllFam,Nom",
+                         lambda a: '15000,20,1,0,Dupont "Jean","n1\n'),
+    "virgule-guillemet": ("SMB5A,NBA,SF,AllFam", lambda a: 'x","\n'),
+    # Every row opens a quote that the rows after it keep open, and one row
+    # in a thousand closes it: each look-ahead runs up to a thousand rows.
+    "guillemet-ferme-loin": ("SMB5A,NBA,SF,AllFam",
+                             lambda a: 'x","\n' if a.random() < 0.999 else 'y",1\n'),
+    "million-de-chiffres": ("SMB5A,NBA,SF,AllFam",
+                            lambda a: "7" * 1_000_000 + ",20,0,0\n"),
+    "million-de-zeros": ("SMB5A,NBA,SF,AllFam", lambda a: "0" * 1_000_000 + ",20,0,0\n"),
+    "champ-trop-long": ("SMB5A,NBA,SF,AllFam,Note",
+                        lambda a: "15000,20,0,0," + "n" * 3_000_000 + "\n"),
+}
+
+
+def ecrire(chemin, en_tete, ligne, taille):
+    alea = random.Random(1962)
+    lignes = 0
+    with open(chemin, "w", encoding="utf-8", newline="") as f:
+        ecrit = f.write(en_tete + ("\r" if ligne(alea).endswith("\r") else "\n"))
+        bloc = []
+        while ecrit < taille:
+            texte = ligne(alea)
+            bloc.append(texte)
+            ecrit += len(texte)
+            lignes += 1
+            if len(bloc) >= 10000 or len(texte) > 100000:
+                f.write("".join(bloc))
+                bloc.clear()
+        f.write("".join(bloc))
+    return lignes
+
+
+def mesurer(cli, chemin, sortie):
+    """Wall time, peak resident memory (KiB) and exit status of one run.
+    The memory is read by GNU time: a process started from Python would
+    count Python's own memory in its peak."""
+    memoire = sortie + ".memoire"
+    with open(chemin, "rb") as entree, open(sortie, "wb") as out:
+        debut = time.perf_counter()
+        proc = subprocess.run(["/usr/bin/time", "-o", memoire, "-f", "%M", cli, "lot"],
+                              stdin=entree, stdout=out, stderr=subprocess.DEVNULL)
+        duree = time.perf_counter() - debut
+    with open(memoire) as f:
+        pic = int(f.read().split()[-1])
+    return duree, pic, proc.returncode
+
+
+def compter_lignes(chemin):
+    """Output rows, read back as CSV records (quoted fields may hold line
+    breaks)."""
+    import csv
+    csv.field_size_limit(1 << 30)
+    with open(chemin, encoding="utf-8", newline="") as f:
+        return sum(1 for _ in csv.reader(f)) - 1
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    cli = sys.argv[1]
+    taille = int(float(sys.argv[2]) * 1e6) if len(sys.argv) > 2 else 16_000_000
+    reference = None
+    with tempfile.TemporaryDirectory() as dossier:
+        print(f"{'fichier':<22}{'lignes':>9}{'Mo':>7}{'temps (s)':>11}{'rapport':>9}"
+              f"{'mémoire (Mio)':>15}{'statut':>8}{'relues':>9}")
+        for nom, (en_tete, ligne) in FICHIERS.items():
+            chemin = os.path.join(dossier, nom + ".csv")
+            sortie = os.path.join(dossier, nom + ".out")
+            lignes = ecrire(chemin, en_tete, ligne, taille)
+            mesures = [mesurer(cli, chemin, sortie) for _ in range(3)]
+            duree = min(m[0] for m in mesures)
+            memoire = max(m[1] for m in mesures) / 1024
+            statut = mesures[0][2]
+            if reference is None:
+                reference = duree
+            relues = compter_lignes(sortie)
+            print(f"{nom:<22}{lignes:>9}{os.path.getsize(chemin) / 1e6:>7.1f}{duree:>11.3f}"
+                  f"{duree / reference:>9.2f}{memoire:>15.1f}{statut:>8}{relues:>9}")
+            os.remove(chemin)
+            os.remove(sortie)
+
+
+if __name__ == "__main__":
+    main()
