@@ -15,8 +15,8 @@ PAQUETS=(
   # desktop integration: validators and the Debian package
   desktop-file-utils appstream dpkg-dev
   # fuzzing: clang with libFuzzer and the sanitizer runtimes, the CSV reader
-  # and the multiple-precision arithmetic of the independent checks
-  clang libclang-rt-14-dev libcsv-dev libmpfr-dev
+  # and the multiple-precision arithmetic (MPFR, GMP) of the independent checks
+  clang libclang-rt-14-dev libcsv-dev libmpfr-dev libgmp-dev
 )
 
 manquants=()
