@@ -1,0 +1,460 @@
+// Batch mode on arbitrary bytes, read back with libcsv (strict mode, nothing
+// taken as blank).
+//
+// - Status 0, 1 or 2; 0 without a message, 1 and 2 with one; 2 writes no
+//   row, and is not given to an input whose first non-blank line names the
+//   four needed columns plainly under one of the three separators.
+// - Otherwise the output is well-formed CSV under the separator that stands
+//   before its last header field "Erreur"; its header is the input header's
+//   fields followed by the eleven result names, every line of it ends with
+//   the input header line's own line end.
+// - One output row per record that the project's reader finds after the
+//   header, in order: the record's fields up to the header's count, the ten
+//   results and the error, then the fields beyond the header's count. A
+//   malformed record (a problem, or not as many fields as the header) has
+//   empty results and an error; status 1 exactly when there is one. A
+//   well-formed record has the results and the error of CalculerAffichage on
+//   its texts, when the header names its columns unambiguously.
+// - Independently of the project's reader: when the input (byte-order mark
+//   removed) is strict CSV for libcsv with the header's count in every row,
+//   the output's input columns are libcsv's rows exactly and the status is 0;
+//   when it holds no quote at all, the records are its non-blank lines split
+//   at every separator.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <csv.h>
+
+#include "Affichage.h"
+#include "Csv.h"
+#include "Lot.h"
+#include "Verifier.h"
+
+using verifier::Echec;
+using verifier::Montrer;
+
+namespace {
+
+using Rangee = std::vector<std::string>;
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+constexpr std::array<std::string_view, 11> Ajoutes = {"TxReel", "TxMax",  "SalP",  "RSS",
+                                                      "RIRG",   "MajC",   "Rev12", "CompDif",
+                                                      "NetM",   "NetMAF", "Erreur"};
+constexpr std::array<std::string_view, 5> Colonnes = {"SMB5A", "NBA", "SF", "AllFam", "NbrEnf"};
+constexpr std::size_t Obligatoires = 4; // NbrEnf may be absent
+// Beyond these, the reader's limits on a line and on a quoted field over
+// several lines come into play.
+constexpr std::size_t TailleLimite = 1 << 20;
+constexpr std::size_t LignesLimite = 10000;
+
+std::string MontrerRangee(const Rangee& r) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < r.size(); ++i)
+        s += (i ? ", " : "") + Montrer(r[i]);
+    return s + "]";
+}
+
+// ---- libcsv ----------------------------------------------------------------
+
+int AucunBlanc(unsigned char) {
+    return 0;
+}
+
+struct Analyse {
+    bool correcte = false;
+    std::vector<Rangee> rangees;
+    std::vector<std::string> fins; // line end of each row; "" at the end of the text
+};
+
+struct Contexte {
+    std::string_view texte;
+    std::size_t position = 0; // byte being parsed, when parsed byte by byte
+    bool suivreFins = false;
+    Rangee courante;
+    Analyse* analyse = nullptr;
+};
+
+void FinChamp(void* champ, std::size_t n, void* donnees) {
+    auto* c = static_cast<Contexte*>(donnees);
+    c->courante.emplace_back(n ? std::string(static_cast<const char*>(champ), n) : std::string());
+}
+
+void FinRangee(int caractere, void* donnees) {
+    auto* c = static_cast<Contexte*>(donnees);
+    c->analyse->rangees.push_back(std::move(c->courante));
+    c->courante.clear();
+    if (!c->suivreFins)
+        return;
+    if (caractere == -1)
+        c->analyse->fins.emplace_back();
+    else if (caractere == '\n')
+        c->analyse->fins.emplace_back("\n");
+    else if (c->position + 1 < c->texte.size() && c->texte[c->position + 1] == '\n')
+        c->analyse->fins.emplace_back("\r\n");
+    else
+        c->analyse->fins.emplace_back("\r");
+}
+
+// Strict CSV: a quote only opens a field, a closed quote is followed by a
+// separator or a line end, every quote closes; CR, LF and CR LF end a row and
+// empty lines hold none. With `suivreFins`, the text is given one byte at a
+// time so that the line end of each row is known.
+Analyse AnalyserCsv(std::string_view texte, char separateur, bool suivreFins) {
+    Analyse a;
+    Contexte c;
+    c.texte = texte;
+    c.suivreFins = suivreFins;
+    c.analyse = &a;
+    csv_parser p;
+    if (csv_init(&p, CSV_STRICT | CSV_STRICT_FINI) != 0)
+        Echec("csv_init");
+    csv_set_delim(&p, static_cast<unsigned char>(separateur));
+    csv_set_space_func(&p, AucunBlanc);
+    bool correcte = true;
+    if (suivreFins) {
+        for (c.position = 0; c.position < texte.size() && correcte; ++c.position)
+            correcte = csv_parse(&p, texte.data() + c.position, 1, FinChamp, FinRangee, &c) == 1;
+    } else {
+        correcte =
+            csv_parse(&p, texte.data(), texte.size(), FinChamp, FinRangee, &c) == texte.size();
+    }
+    if (correcte)
+        correcte = csv_fini(&p, FinChamp, FinRangee, &c) == 0;
+    csv_free(&p);
+    a.correcte = correcte;
+    return a;
+}
+
+// ---- The input's lines -----------------------------------------------------
+
+struct Ligne {
+    std::string_view texte;
+    std::string_view fin; // "\n", "\r\n", "\r", or "" at the end of the input
+};
+
+std::vector<Ligne> Lignes(std::string_view s) {
+    std::vector<Ligne> lignes;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t j = s.find_first_of("\r\n", i);
+        if (j == std::string_view::npos) {
+            lignes.push_back({s.substr(i), {}});
+            break;
+        }
+        const std::size_t n = s[j] == '\r' && j + 1 < s.size() && s[j + 1] == '\n' ? 2 : 1;
+        lignes.push_back({s.substr(i, j - i), s.substr(j, n)});
+        i = j + n;
+    }
+    return lignes;
+}
+
+bool Blanche(std::string_view s) {
+    return s.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::string_view SansBlancs(std::string_view s) {
+    const std::size_t debut = s.find_first_not_of(" \t");
+    if (debut == std::string_view::npos)
+        return {};
+    return s.substr(debut, s.find_last_not_of(" \t") - debut + 1);
+}
+
+bool EgauxSansCasse(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Where the header plainly names each column: every needed one exactly once,
+// NbrEnf at most once, and no other field that a looser reading (blanks
+// around, another case) would take for one of them.
+std::optional<std::array<std::optional<std::size_t>, 5>> PositionsNettes(const Rangee& enTete) {
+    std::array<std::optional<std::size_t>, 5> positions;
+    for (std::size_t c = 0; c < Colonnes.size(); ++c) {
+        std::size_t exacts = 0;
+        for (std::size_t i = 0; i < enTete.size(); ++i) {
+            const bool exact = enTete[i] == Colonnes[c];
+            if (EgauxSansCasse(SansBlancs(enTete[i]), Colonnes[c]) && !exact)
+                return std::nullopt;
+            if (exact) {
+                ++exacts;
+                positions[c] = i;
+            }
+        }
+        if (exacts > 1 || (c < Obligatoires && exacts == 0))
+            return std::nullopt;
+    }
+    return positions;
+}
+
+std::string Champ(const Rangee& r, std::size_t i) {
+    return i < r.size() ? r[i] : std::string();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+    const std::string entree(reinterpret_cast<const char*>(donnees), taille);
+    auto cas = [&] { return "TraiterLot(" + Montrer(entree) + ")"; };
+
+    std::istringstream flux(entree);
+    std::ostringstream flux_sortie;
+    std::ostringstream flux_messages;
+    int statut = -1;
+    try {
+        statut = pension::TraiterLot(flux, flux_sortie, flux_messages);
+    } catch (...) {
+        Echec(cas() + " laisse passer une exception");
+    }
+    const std::string sortie = flux_sortie.str();
+    const std::string messages = flux_messages.str();
+    auto resultat = [&] {
+        return "\n  statut " + std::to_string(statut) + ", sortie " + Montrer(sortie) +
+               ", messages " + Montrer(messages);
+    };
+
+    if (statut < 0 || statut > 2)
+        Echec(cas() + " : statut inconnu" + resultat());
+    if ((statut == 0) != messages.empty())
+        Echec(cas() + " : statut et messages ne s'accordent pas" + resultat());
+
+    // The input as the reader sees it: without its byte-order mark; its
+    // header line is the first line that is not blank.
+    std::string_view texte = entree;
+    if (texte.substr(0, Bom.size()) == Bom)
+        texte.remove_prefix(Bom.size());
+    const std::vector<Ligne> lignes = Lignes(texte);
+    std::size_t ligneEnTete = 0;
+    bool blancsAvant = false; // lines of blanks alone before the header
+    for (; ligneEnTete < lignes.size() && Blanche(lignes[ligneEnTete].texte); ++ligneEnTete)
+        if (!lignes[ligneEnTete].texte.empty())
+            blancsAvant = true;
+
+    std::string_view corps = sortie;
+    if (corps.substr(0, Bom.size()) == Bom)
+        corps.remove_prefix(Bom.size());
+    const std::size_t finPremiere = corps.find_first_of("\r\n");
+    const std::string_view premiere = corps.substr(0, finPremiere);
+    const bool enTeteSortie = finPremiere != std::string_view::npos && premiere.size() > 7 &&
+                              premiere.substr(premiere.size() - 6) == "Erreur";
+    const char separateur = enTeteSortie ? premiere[premiere.size() - 7] : '\0';
+
+    if (statut == 2) {
+        // Nothing but, at most, the header.
+        if (!corps.empty()) {
+            const Analyse a = AnalyserCsv(corps, separateur, false);
+            if (!enTeteSortie || !a.correcte || a.rangees.size() > 1)
+                Echec(cas() + " : le statut 2 écrit des rangées" + resultat());
+        }
+        // A header that plainly names the columns is usable. (Whether a line
+        // of blanks alone before it is blank is the reader's choice.)
+        if (ligneEnTete < lignes.size() && !blancsAvant &&
+            lignes[ligneEnTete].texte.size() < TailleLimite) {
+            for (const char sep : {',', ';', '\t'}) {
+                const Analyse a = AnalyserCsv(lignes[ligneEnTete].texte, sep, false);
+                if (a.correcte && a.rangees.size() == 1 && PositionsNettes(a.rangees[0]))
+                    Echec(cas() + " : statut 2 pour l'en-tête " +
+                          Montrer(lignes[ligneEnTete].texte) + ", qui nomme les colonnes" +
+                          resultat());
+            }
+        }
+        return 0;
+    }
+
+    // ---- Statuses 0 and 1: the output ----------------------------------
+    if (!enTeteSortie || (separateur != ',' && separateur != ';' && separateur != '\t'))
+        Echec(cas() +
+              " : la première ligne de la sortie ne finit pas par un séparateur et "
+              "Erreur" +
+              resultat());
+    const Analyse s = AnalyserCsv(corps, separateur, true);
+    if (!s.correcte)
+        Echec(cas() + " : la sortie n'est pas du CSV strict" + resultat());
+    const Rangee& enTete = s.rangees.at(0);
+    if (enTete.size() < Ajoutes.size() + Obligatoires ||
+        !std::equal(Ajoutes.begin(), Ajoutes.end(),
+                    enTete.end() - static_cast<long>(Ajoutes.size())))
+        Echec(cas() + " : en-tête de sortie " + MontrerRangee(enTete) + resultat());
+    const std::size_t nbEntree = enTete.size() - Ajoutes.size();
+    const Rangee enTeteEntree(enTete.begin(), enTete.begin() + static_cast<long>(nbEntree));
+
+    // Line ends: the header line's own, on every line, the last one included.
+    if (ligneEnTete >= lignes.size())
+        Echec(cas() + " : statut " + std::to_string(statut) + " sans ligne d'en-tête" + resultat());
+    const std::string_view finAttendue =
+        lignes[ligneEnTete].fin.empty() ? std::string_view(s.fins[0]) : lignes[ligneEnTete].fin;
+    for (std::size_t i = 0; i < s.fins.size(); ++i)
+        if (s.fins[i] != finAttendue)
+            Echec(cas() + " : la rangée " + std::to_string(i) + " de la sortie finit par " +
+                  Montrer(s.fins[i]) + " au lieu de " + Montrer(finAttendue) + resultat());
+
+    // The header's fields, and the columns it names.
+    {
+        const Analyse a = AnalyserCsv(lignes[ligneEnTete].texte, separateur, false);
+        if (a.correcte && (a.rangees.size() != 1 || a.rangees[0] != enTeteEntree))
+            Echec(cas() + " : en-tête d'entrée " + MontrerRangee(a.rangees.at(0)) +
+                  " ressorti en " + MontrerRangee(enTeteEntree) + resultat());
+        for (std::size_t c = 0; c < Obligatoires; ++c)
+            if (std::none_of(enTeteEntree.begin(), enTeteEntree.end(),
+                             [&](const std::string& f) { return SansBlancs(f) == Colonnes[c]; }))
+                Echec(cas() + " : l'en-tête " + MontrerRangee(enTeteEntree) +
+                      " ne nomme pas la colonne " + std::string(Colonnes[c]) + resultat());
+    }
+
+    // ---- The records, as the project's reader finds them ----------------
+    std::vector<Rangee> enregistrements;
+    std::vector<bool> malFormes;
+    {
+        std::istringstream relu{std::string(texte)};
+        pension::csv::SourceLignes source(relu);
+        pension::csv::Lecteur lecteur(source, separateur, nbEntree);
+        pension::csv::Enregistrement e;
+        bool premier = true;
+        while (lecteur.lire(e)) {
+            Rangee r;
+            for (std::size_t i = 0; i < e.nbChamps; ++i)
+                r.emplace_back(e.champ(i));
+            if (premier) {
+                if (r != enTeteEntree || e.probleme != pension::csv::Probleme::Aucun)
+                    Echec(cas() + " : le lecteur lit l'en-tête " + MontrerRangee(r) +
+                          " mais la sortie le donne " + MontrerRangee(enTeteEntree) + resultat());
+                premier = false;
+                continue;
+            }
+            malFormes.push_back(e.probleme != pension::csv::Probleme::Aucun ||
+                                e.nbChamps != nbEntree);
+            enregistrements.push_back(std::move(r));
+        }
+    }
+    if (s.rangees.size() - 1 != enregistrements.size())
+        Echec(cas() + " : " + std::to_string(s.rangees.size() - 1) + " rangées en sortie pour " +
+              std::to_string(enregistrements.size()) + " enregistrements" + resultat());
+
+    const auto positions = PositionsNettes(enTeteEntree);
+    bool unMalForme = false;
+    for (std::size_t j = 0; j < enregistrements.size(); ++j) {
+        const Rangee& e = enregistrements[j];
+        const Rangee& r = s.rangees[j + 1];
+        auto rangee = [&] {
+            return " (enregistrement " + MontrerRangee(e) + ", rangée " + MontrerRangee(r) + ")" +
+                   resultat();
+        };
+        const std::size_t surplus = e.size() > nbEntree ? e.size() - nbEntree : 0;
+        if (r.size() != nbEntree + Ajoutes.size() + surplus)
+            Echec(cas() + " : rangée " + std::to_string(j + 1) + " de " + std::to_string(r.size()) +
+                  " champs" + rangee());
+        for (std::size_t i = 0; i < nbEntree; ++i)
+            if (r[i] != Champ(e, i))
+                Echec(cas() + " : rangée " + std::to_string(j + 1) + ", champ " +
+                      std::to_string(i) + " changé" + rangee());
+        for (std::size_t i = 0; i < surplus; ++i)
+            if (r[nbEntree + Ajoutes.size() + i] != e[nbEntree + i])
+                Echec(cas() + " : rangée " + std::to_string(j + 1) + ", champ en trop " +
+                      std::to_string(i) + " changé" + rangee());
+        const std::string& erreur = r[nbEntree + Ajoutes.size() - 1];
+        if (malFormes[j]) {
+            unMalForme = true;
+            for (std::size_t i = 0; i + 1 < Ajoutes.size(); ++i)
+                if (!r[nbEntree + i].empty())
+                    Echec(cas() + " : résultat pour un enregistrement mal formé" + rangee());
+            if (erreur.empty())
+                Echec(cas() + " : enregistrement mal formé sans erreur" + rangee());
+        } else if (positions) {
+            pension::TSaisie saisie;
+            const auto texteDe = [&](std::size_t c, std::string_view parDefaut) {
+                return (*positions)[c] ? std::string_view(e[*(*positions)[c]]) : parDefaut;
+            };
+            saisie.SMB5A = texteDe(0, {});
+            saisie.NBA = texteDe(1, {});
+            saisie.SF = texteDe(2, {});
+            saisie.AllFam = texteDe(3, {});
+            saisie.NbrEnf = texteDe(4, "0");
+            const pension::TAffichage a = pension::CalculerAffichage(saisie);
+            for (std::size_t i = 0; i < pension::NombreChamps; ++i) {
+                const std::string attendu = i < a.nbEcrits ? a.textes[i] : std::string();
+                if (r[nbEntree + i] != attendu)
+                    Echec(cas() + " : rangée " + std::to_string(j + 1) + ", " +
+                          std::string(Ajoutes[i]) + " " + Montrer(r[nbEntree + i]) +
+                          " au lieu de " + Montrer(attendu) + rangee());
+            }
+            if (erreur != a.erreur)
+                Echec(cas() + " : rangée " + std::to_string(j + 1) + ", Erreur " + Montrer(erreur) +
+                      " au lieu de " + Montrer(a.erreur) + rangee());
+        }
+    }
+    if ((statut == 1) != unMalForme)
+        Echec(cas() + " : statut " + std::to_string(statut) + (unMalForme ? " avec" : " sans") +
+              " enregistrement mal formé" + resultat());
+
+    // ---- Independently of the project's reader ----------------------------
+    if (texte.size() >= TailleLimite ||
+        static_cast<std::size_t>(std::count_if(texte.begin(), texte.end(), [](char c) {
+            return c == '\r' || c == '\n';
+        })) >= LignesLimite)
+        return 0;
+
+    // Strict CSV with the header's count everywhere: libcsv's rows exactly.
+    const Analyse a = AnalyserCsv(texte, separateur, false);
+    if (a.correcte && std::all_of(a.rangees.begin(), a.rangees.end(),
+                                  [&](const Rangee& r) { return r.size() == nbEntree; })) {
+        if (a.rangees.size() != s.rangees.size())
+            Echec(cas() + " : " + std::to_string(s.rangees.size()) + " rangées en sortie pour " +
+                  std::to_string(a.rangees.size()) + " rangées CSV" + resultat());
+        for (std::size_t j = 0; j < a.rangees.size(); ++j)
+            if (!std::equal(a.rangees[j].begin(), a.rangees[j].end(), s.rangees[j].begin()))
+                Echec(cas() + " : la rangée CSV " + MontrerRangee(a.rangees[j]) + " ressort en " +
+                      MontrerRangee(s.rangees[j]) + resultat());
+        if (statut != 0)
+            Echec(cas() + " : statut " + std::to_string(statut) + " pour du CSV correct" +
+                  resultat());
+    }
+
+    // No quote at all: each non-blank line after the header is a record, its
+    // fields split at every separator. (Lines of blanks alone are left out
+    // of this check: whether they hold a record is the reader's choice.)
+    if (texte.find('"') == std::string_view::npos &&
+        std::none_of(lignes.begin() + static_cast<long>(ligneEnTete), lignes.end(),
+                     [](const Ligne& l) { return !l.texte.empty() && Blanche(l.texte); })) {
+        std::size_t j = 0;
+        for (std::size_t l = ligneEnTete + 1; l < lignes.size(); ++l) {
+            if (lignes[l].texte.empty())
+                continue;
+            Rangee champs;
+            std::string_view reste = lignes[l].texte;
+            for (;;) {
+                const std::size_t p = reste.find(separateur);
+                champs.emplace_back(reste.substr(0, p));
+                if (p == std::string_view::npos)
+                    break;
+                reste.remove_prefix(p + 1);
+            }
+            ++j;
+            if (j >= s.rangees.size())
+                Echec(cas() + " : la ligne " + Montrer(lignes[l].texte) + " ne ressort pas" +
+                      resultat());
+            const Rangee& r = s.rangees[j];
+            const std::size_t surplus = champs.size() > nbEntree ? champs.size() - nbEntree : 0;
+            bool pareil = r.size() == nbEntree + Ajoutes.size() + surplus;
+            for (std::size_t i = 0; pareil && i < nbEntree; ++i)
+                pareil = r[i] == Champ(champs, i);
+            for (std::size_t i = 0; pareil && i < surplus; ++i)
+                pareil = r[nbEntree + Ajoutes.size() + i] == champs[nbEntree + i];
+            if (!pareil || (champs.size() != nbEntree && r[nbEntree + Ajoutes.size() - 1].empty()))
+                Echec(cas() + " : la ligne " + Montrer(lignes[l].texte) + " ressort en " +
+                      MontrerRangee(r) + resultat());
+        }
+        if (j + 1 != s.rangees.size())
+            Echec(cas() + " : " + std::to_string(s.rangees.size() - 1) +
+                  " rangées en sortie pour " + std::to_string(j) + " lignes" + resultat());
+    }
+    return 0;
+}
