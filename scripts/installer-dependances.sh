@@ -14,6 +14,8 @@ PAQUETS=(
   xvfb xauth xdotool x11-utils imagemagick python3-pyatspi python3-xlib at-spi2-core dbus dbus-x11
   # desktop integration: validators and the Debian package
   desktop-file-utils appstream dpkg-dev
+  # peak memory of the batch measures
+  time
   # fuzzing: clang with libFuzzer and the sanitizer runtimes, the CSV reader
   # and the multiple-precision arithmetic (MPFR, GMP) of the independent checks
   clang libclang-rt-14-dev libcsv-dev libmpfr-dev libgmp-dev

@@ -1,9 +1,45 @@
 #!/usr/bin/env bash
-# Builds everything, optimised as users get it, and runs every test.
-set -euo pipefail
+# Builds everything and runs every test, in three parts:
+#   1. the optimised build, as users get it: every test;
+#   2. AddressSanitizer and UndefinedBehaviorSanitizer: the engine, the
+#      command-line calculator and the window tests;
+#   3. the fuzzing harnesses, about a minute each.
+# Every part runs even when an earlier one fails; the summary gives the time
+# and the outcome of each, and the status is 0 only when all passed.
+#
+# With arguments, only the first part runs, and the arguments go to ctest:
+#   bash scripts/tester.sh -L calcul
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/installer-dependances.sh
-cmake --preset dev >/dev/null
-cmake --build --preset dev -j 2
-ctest --preset dev -j 2 "$@"
+bash scripts/installer-dependances.sh || exit 1
+
+bilan=()
+echecs=0
+partie() { # name, command...
+  local nom="$1"; shift
+  local debut=$SECONDS
+  echo "== $nom"
+  if "$@"; then
+    bilan+=("$(printf '%-42s réussi  %4d s' "$nom" $((SECONDS - debut)))")
+  else
+    bilan+=("$(printf '%-42s ÉCHEC   %4d s' "$nom" $((SECONDS - debut)))")
+    echecs=$((echecs + 1))
+  fi
+}
+
+construire() { # preset
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j 2
+}
+
+partie "construction optimisée (dev)" construire dev
+partie "tests (dev)" ctest --preset dev -j 2 "$@"
+if [ $# -eq 0 ]; then
+  partie "construction avec assainisseurs (asan)" construire asan
+  partie "tests calcul, cli et ui (asan)" ctest --preset asan -j 2 -L "calcul|cli|ui"
+  partie "fuzzing (60 s par harnais)" bash scripts/fuzzer.sh 60
+fi
+
+echo "== bilan"
+printf '%s\n' "${bilan[@]}"
+[ "$echecs" -eq 0 ]

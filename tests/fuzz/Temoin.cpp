@@ -404,10 +404,10 @@ Resultat CalculerPension(const Donnees& d) {
         r.NetM = EnDouble(E(r.SalP) - E(r.RSS) - E(r.RIRG) + E(r.MajC) + E(r.Rev12) + E(r.CompDif));
 
         if (d.AllFam == 1) {
-            // 32-bit integer arithmetic, wrapping as the processor does.
-            const std::uint32_t n = static_cast<std::uint32_t>(d.NbrEnf);
-            const std::uint32_t a = d.NbrEnf <= 5 ? n * 600u : (n - 5u) * 300u + 3000u;
-            r.AllocFam = static_cast<double>(static_cast<std::int32_t>(a));
+            // The true value, which 32-bit arithmetic would wrap around for
+            // counts of several million children.
+            const long long n = d.NbrEnf;
+            r.AllocFam = static_cast<double>(n <= 5 ? n * 600 : (n - 5) * 300 + 3000);
         }
         r.NetMAF = EnDouble(E(r.NetM) + E(r.AllocFam));
     } catch (const DebordementDouble&) {
