@@ -113,8 +113,10 @@ private:
 int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages) {
     csv::SourceLignes source(entree);
     csv::SourceLignes::Ligne premiere;
-    // The header is the first line that is not blank, after the byte-order
-    // mark if there is one.
+    // The header is the first line that is not blank. A byte-order mark at
+    // the start of a line up to the header is the mark, even after blank
+    // lines: left in the first column's name, it would stand first in the
+    // output, where every reader takes it for the mark and drops it.
     bool bom = false;
     std::string_view enTeteTexte;
     while (enTeteTexte.empty()) {
@@ -126,7 +128,7 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
             return SortieMauvaisUsage;
         }
         enTeteTexte = premiere.texte;
-        if (premiere.numero == 1 && enTeteTexte.substr(0, Bom.size()) == Bom) {
+        if (enTeteTexte.substr(0, Bom.size()) == Bom) {
             enTeteTexte.remove_prefix(Bom.size());
             bom = true;
         }

@@ -146,6 +146,13 @@ TEST(Lot, EnTeteSeulOuFichierInutilisable) {
         EXPECT_NE(vide.messages.find("fichier vide"), std::string::npos) << vide.messages;
     }
 
+    // A mark after blank lines is still the mark: the columns are found, and
+    // the output starts with it.
+    const Resultat marqueApresBlancs = Lot("\r\n\n\xEF\xBB\xBFSMB5A,NBA,SF,AllFam\n18750,32,0,0\n");
+    EXPECT_EQ(marqueApresBlancs.code, SortieSucces) << marqueApresBlancs.messages;
+    EXPECT_EQ(marqueApresBlancs.sortie.rfind("\xEF\xBB\xBFSMB5A,NBA,SF,AllFam,TxReel", 0), 0u)
+        << marqueApresBlancs.sortie;
+
     // Blank lines before the header are passed over; the mark stays first.
     const Resultat apresBlancs = Lot("\xEF\xBB\xBF\r\n\r\nSMB5A;NBA;SF;AllFam\r\n18750;32;0;0\r\n");
     EXPECT_EQ(apresBlancs.code, SortieSucces);

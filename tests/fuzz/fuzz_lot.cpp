@@ -228,16 +228,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         Echec(cas() + " : statut et messages ne s'accordent pas" + resultat());
 
     // The input as the reader sees it: without its byte-order mark; its
-    // header line is the first line that is not blank.
+    // header line is the first line that is not blank, a byte-order mark at
+    // the start of a line up to it being the mark (so a line that holds the
+    // mark alone is blank).
     std::string_view texte = entree;
     if (texte.substr(0, Bom.size()) == Bom)
         texte.remove_prefix(Bom.size());
-    const std::vector<Ligne> lignes = Lignes(texte);
+    std::vector<Ligne> lignes = Lignes(texte);
     std::size_t ligneEnTete = 0;
     bool blancsAvant = false; // lines of blanks alone before the header
-    for (; ligneEnTete < lignes.size() && Blanche(lignes[ligneEnTete].texte); ++ligneEnTete)
-        if (!lignes[ligneEnTete].texte.empty())
+    for (; ligneEnTete < lignes.size(); ++ligneEnTete) {
+        std::string_view& t = lignes[ligneEnTete].texte;
+        if (t.substr(0, Bom.size()) == Bom)
+            t.remove_prefix(Bom.size());
+        if (!Blanche(t))
+            break;
+        if (!t.empty())
             blancsAvant = true;
+    }
 
     std::string_view corps = sortie;
     if (corps.substr(0, Bom.size()) == Bom)
@@ -310,11 +318,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
                       " ne nomme pas la colonne " + std::string(Colonnes[c]) + resultat());
     }
 
+    // The input from its header line on, without the mark at its start.
+    const std::string_view depuisEnTete =
+        texte.substr(static_cast<std::size_t>(lignes[ligneEnTete].texte.data() - texte.data()));
+
     // ---- The records, as the project's reader finds them ----------------
     std::vector<Rangee> enregistrements;
     std::vector<bool> malFormes;
     {
-        std::istringstream relu{std::string(texte)};
+        std::istringstream relu{std::string(depuisEnTete)};
         pension::csv::SourceLignes source(relu);
         pension::csv::Lecteur lecteur(source, separateur, nbEntree);
         pension::csv::Enregistrement e;
@@ -403,7 +415,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         return 0;
 
     // Strict CSV with the header's count everywhere: libcsv's rows exactly.
-    const Analyse a = AnalyserCsv(texte, separateur, false);
+    const Analyse a = AnalyserCsv(depuisEnTete, separateur, false);
     if (a.correcte && std::all_of(a.rangees.begin(), a.rangees.end(),
                                   [&](const Rangee& r) { return r.size() == nbEntree; })) {
         if (a.rangees.size() != s.rangees.size())
@@ -421,7 +433,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     // No quote at all: each non-blank line after the header is a record, its
     // fields split at every separator. (Lines of blanks alone are left out
     // of this check: whether they hold a record is the reader's choice.)
-    if (texte.find('"') == std::string_view::npos &&
+    if (depuisEnTete.find('"') == std::string_view::npos &&
         std::none_of(lignes.begin() + static_cast<long>(ligneEnTete), lignes.end(),
                      [](const Ligne& l) { return !l.texte.empty() && Blanche(l.texte); })) {
         std::size_t j = 0;
