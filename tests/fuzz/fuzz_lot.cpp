@@ -227,13 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if ((statut == 0) != messages.empty())
         Echec(cas() + " : statut et messages ne s'accordent pas" + resultat());
 
-    // The input as the reader sees it: without its byte-order mark; its
-    // header line is the first line that is not blank, a byte-order mark at
-    // the start of a line up to it being the mark (so a line that holds the
-    // mark alone is blank).
-    std::string_view texte = entree;
-    if (texte.substr(0, Bom.size()) == Bom)
-        texte.remove_prefix(Bom.size());
+    // The input as the reader sees it: its header line is the first line
+    // that is not blank, one byte-order mark at the start of a line up to it
+    // being the mark (so a line that holds the mark alone is blank).
+    const std::string_view texte = entree;
     std::vector<Ligne> lignes = Lignes(texte);
     std::size_t ligneEnTete = 0;
     bool blancsAvant = false; // lines of blanks alone before the header
