@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Erreurs.h"
 #include "Lecture.h"
 #include "Pension.h"
 #include "TextesNombres.h"
@@ -118,6 +119,23 @@ void BM_LireNombre(benchmark::State& etat) {
     }
 }
 BENCHMARK(BM_LireNombre);
+
+// A text of a million digits: a run of zeros reads to 0, a run of other
+// digits leaves the extended range and is refused. Both should cost about
+// the same per character (the refusal quotes the whole text).
+void BM_LireNombreLong(benchmark::State& etat, char chiffre) {
+    const std::string texte(1'000'000, chiffre);
+    for (auto _ : etat) {
+        try {
+            benchmark::DoNotOptimize(pension::LireNombre(texte));
+        } catch (const pension::EConvertError& e) {
+            benchmark::DoNotOptimize(e.message().size());
+        }
+    }
+    etat.SetBytesProcessed(static_cast<std::int64_t>(etat.iterations() * texte.size()));
+}
+BENCHMARK_CAPTURE(BM_LireNombreLong, zeros, '0');
+BENCHMARK_CAPTURE(BM_LireNombreLong, septs, '7');
 
 void BM_Reference_from_chars(benchmark::State& etat) {
     const auto& v = Textes();
