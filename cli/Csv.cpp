@@ -244,18 +244,11 @@ void Lecteur::lireDansGuillemets(std::size_t rang) {
     Compteur compteur;
     Automate<Compteur> a{compteur, sep_, true, false, false};
     a.analyser(l.ligne.texte);
+    const LigneLue& p = fenetre_[rang - 1];
     l.ferme = !a.dansGuillemets;
-    l.champs = compteur.champs;
-    l.probleme = compteur.probleme;
-    l.cumulChamps = l.champs;
-    l.cumulProblemes = l.probleme;
-    l.cumulOctets = l.ligne.longueur();
-    if (l.ligne.numero > suite_.debut) {
-        const LigneLue& p = fenetre_[rang - 1];
-        l.cumulChamps += p.cumulChamps;
-        l.cumulProblemes += p.cumulProblemes;
-        l.cumulOctets += p.cumulOctets;
-    }
+    l.champs = p.champs + compteur.champs;
+    l.problemes = p.problemes + compteur.probleme;
+    l.octets = p.octets + l.ligne.longueur();
     suite_.fin = l.ligne.numero;
     if (l.ferme)
         suite_.fermee = true;
@@ -278,11 +271,10 @@ std::size_t Lecteur::suite(std::size_t champsPremiereLigne, bool problemePremier
     };
     // Sums over the lines of ranks 1 to `rang`.
     auto somme = [&](std::size_t rang, std::size_t LigneLue::*cumul) {
-        return fenetre_[rang].*cumul - fenetre_[1].*cumul;
+        return fenetre_[rang].*cumul - fenetre_[0].*cumul;
     };
     auto octets = [&](std::size_t rang) {
-        return premiere.longueur() + fenetre_[1].ligne.longueur() +
-               somme(rang, &LigneLue::cumulOctets);
+        return premiere.longueur() + somme(rang, &LigneLue::octets);
     };
 
     // Read the run on as far as this record may reach.
@@ -301,10 +293,8 @@ std::size_t Lecteur::suite(std::size_t champsPremiereLigne, bool problemePremier
     const std::size_t rang = rangDe(suite_.fin);
     if (rang > limites_.lignesSuite || octets(rang) > limites_.octets)
         return 0;
-    const std::size_t champs =
-        champsPremiereLigne + fenetre_[1].champs + somme(rang, &LigneLue::cumulChamps);
-    const bool probleme =
-        problemePremiereLigne || fenetre_[1].probleme || somme(rang, &LigneLue::cumulProblemes) > 0;
+    const std::size_t champs = champsPremiereLigne + somme(rang, &LigneLue::champs);
+    const bool probleme = problemePremiereLigne || somme(rang, &LigneLue::problemes) > 0;
     // A quote that closes on a later line but leaves a malformed record was
     // most likely a stray one: the following lines are rows of their own.
     if (probleme || (champsAttendus_ != 0 && champs != champsAttendus_))

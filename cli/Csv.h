@@ -104,13 +104,14 @@ private:
     // run of such lines, and serves each record that reaches it.
     struct LigneLue {
         SourceLignes::Ligne ligne;
-        bool ferme = false;     // the quotes close on this line and the record ends with it
-        std::size_t champs = 0; // fields this line opens
-        bool probleme = false;  // text after a closing quote
-        // Sums over the run, from its first line up to and including this one.
-        std::size_t cumulChamps = 0;
-        std::size_t cumulProblemes = 0;
-        std::size_t cumulOctets = 0;
+        bool ferme = false; // the quotes close on this line and the record ends with it
+        // Running sums along the window, up to and including this line: the
+        // fields the lines open, the lines with text after a closing quote,
+        // their bytes. What lines 1 to k give is the difference of the sums
+        // of lines k and 0, whatever the sums started from.
+        std::size_t champs = 0;
+        std::size_t problemes = 0;
+        std::size_t octets = 0;
     };
     // The run of lines read from inside the quotes: consecutive lines, from
     // `debut` to `fin` (line numbers), the last one closing the quotes or not.

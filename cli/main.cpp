@@ -67,10 +67,6 @@ int Calcul(const pension::TSaisie& saisie) {
             std::cout << pension::LibellesChamps[static_cast<std::size_t>(c)] << ' ' << a.texte(c)
                       << '\n';
     }
-    if (!std::cout.flush()) {
-        std::cerr << Programme << " : erreur d'écriture des résultats\n";
-        return pension::SortieMauvaisUsage;
-    }
     if (!a.erreur.empty()) {
         std::cerr << a.erreur << '\n';
         return pension::SortieEchec;
@@ -229,17 +225,12 @@ int Executer(int argc, char** argv) {
         fichier = operandes.front();
         operandes.erase(operandes.begin());
     }
-    if (auto restes = app.remaining(true); !restes.empty() || !operandes.empty()) {
-        if (restes.empty()) {
-            std::string liste;
-            for (const auto& r : operandes)
-                liste += (liste.empty() ? "" : " ") + r;
-            return ErreurUsage("argument inattendu : " + liste);
-        }
-        restes.insert(restes.end(), operandes.begin(), operandes.end());
-        const std::string& premier = restes.front();
-        if (premier.size() > 1 && premier[0] == '-')
-            return ErreurUsage("option inconnue : " + premier.substr(0, premier.find('=')));
+    auto restes = app.remaining(true);
+    if (!restes.empty() && restes.front().size() > 1 && restes.front()[0] == '-')
+        return ErreurUsage("option inconnue : " +
+                           restes.front().substr(0, restes.front().find('=')));
+    restes.insert(restes.end(), operandes.begin(), operandes.end());
+    if (!restes.empty()) {
         std::string liste;
         for (const auto& r : restes)
             liste += (liste.empty() ? "" : " ") + r;

@@ -145,6 +145,16 @@ bool EstChiffre(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Passes over leading spaces (the space character only) and at most one
+// sign; tells whether the sign was "-".
+bool BlancsEtSigne(std::string_view t, std::size_t& i) {
+    while (i < t.size() && t[i] == ' ')
+        ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        return t[i++] == '-';
+    return false;
+}
+
 } // namespace
 
 // ---- Readers ---------------------------------------------------------------
@@ -177,13 +187,7 @@ LectureNombre LireNombre(std::string_view t) {
 
     // Syntax: spaces, a sign, digits with at most one ".", an exponent
     // whose digits are taken while its value is below 500, spaces, the end.
-    while (i < n && t[i] == ' ')
-        ++i;
-    bool negatif = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) {
-        negatif = t[i] == '-';
-        ++i;
-    }
+    const bool negatif = BlancsEtSigne(t, i);
     const std::size_t debutMantisse = i;
     while (i < n && EstChiffre(t[i]))
         ++i;
@@ -272,13 +276,7 @@ LectureEntier LireEntier(std::string_view t) {
     const LectureEntier refus{};
     const std::size_t n = t.size();
     std::size_t i = 0;
-    while (i < n && t[i] == ' ')
-        ++i;
-    bool negatif = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) {
-        negatif = t[i] == '-';
-        ++i;
-    }
+    const bool negatif = BlancsEtSigne(t, i);
 
     std::size_t debutHexa = std::string_view::npos;
     if (i < n && (t[i] == '$' || t[i] == 'x' || t[i] == 'X'))
