@@ -1,0 +1,415 @@
+// The 80-bit extended format computed in software with 64-bit integers, for
+// the processors whose long double is something else (the 128-bit quad
+// format of arm64 and WebAssembly, the plain double of MSVC). Same values as
+// the x87 unit, bit for bit: sign, 64-bit significand, exponents from -16382
+// to 16383 with the subnormals below, every operation rounded to nearest with
+// ties to even; rounding to double rounds that extended value once more, to
+// the double's 53 bits (or fewer among the subnormal doubles).
+//
+// The value is kept unpacked: a significand whose top bit is set and the
+// exponent of that top bit, also for the extended subnormals, which are told
+// apart by their exponent alone.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "Erreurs.h"
+#include "Mots128.h"
+
+namespace pension {
+
+// The bits of an extended value in the x87 layout: the explicit 64-bit
+// significand, then the sign and the 15-bit biased exponent.
+struct BitsEtendu {
+    std::uint64_t significande = 0;
+    std::uint16_t signeExposant = 0;
+    friend constexpr bool operator==(const BitsEtendu&, const BitsEtendu&) = default;
+};
+
+template <bool Portable>
+class EtenduLogicielT {
+public:
+    static constexpr std::int32_t ExposantMin = -16382;    // smallest normal
+    static constexpr std::int32_t ExposantMax = 16383;
+    static constexpr std::int32_t ExposantQuantum = -16445; // smallest subnormal
+
+    constexpr EtenduLogicielT() = default;
+
+    constexpr EtenduLogicielT(double d) {
+        const std::uint64_t b = std::bit_cast<std::uint64_t>(d);
+        neg_ = b >> 63;
+        const std::int32_t champ = static_cast<std::int32_t>((b >> 52) & 0x7FF);
+        const std::uint64_t fraction = b & ((1ull << 52) - 1);
+        if (champ == 0x7FF) {
+            classe_ = fraction == 0 ? Infini : PasUnNombre;
+            sig_ = fraction == 0 ? Bit63 : Bit63 | (1ull << 62) | (fraction << 11);
+        } else if (champ == 0) {
+            if (fraction != 0)
+                *this = depuisEntier(neg_, fraction, -1074);
+        } else {
+            classe_ = Fini;
+            sig_ = (fraction | (1ull << 52)) << 11;
+            exp_ = champ - 1023;
+        }
+    }
+
+    constexpr EtenduLogicielT(std::int32_t i) {
+        if (i != 0) {
+            const std::uint64_t m = i < 0 ? 0ull - static_cast<std::uint64_t>(i)
+                                          : static_cast<std::uint64_t>(i);
+            *this = depuisEntier(i < 0, m, 0);
+        }
+    }
+
+    // An unsigned 64-bit integer, exactly: it fits the significand.
+    static constexpr EtenduLogicielT entier(std::uint64_t n) {
+        return n == 0 ? EtenduLogicielT() : depuisEntier(false, n, 0);
+    }
+
+    // significande x 2^(exposant - 63), for a significand whose top bit is
+    // set and an exponent of the normal range: how the constants are given.
+    static constexpr EtenduLogicielT parties(std::uint64_t significande, std::int32_t exposant) {
+        EtenduLogicielT e;
+        e.classe_ = Fini;
+        e.sig_ = significande;
+        e.exp_ = exposant;
+        return e;
+    }
+
+    friend constexpr EtenduLogicielT operator-(EtenduLogicielT a) {
+        a.neg_ = !a.neg_;
+        return a;
+    }
+
+    friend constexpr EtenduLogicielT operator+(const EtenduLogicielT& a, const EtenduLogicielT& b) {
+        return somme(a, b, b.neg_);
+    }
+    friend constexpr EtenduLogicielT operator-(const EtenduLogicielT& a, const EtenduLogicielT& b) {
+        return somme(a, b, !b.neg_);
+    }
+
+    friend constexpr EtenduLogicielT operator*(const EtenduLogicielT& a, const EtenduLogicielT& b) {
+        const bool neg = a.neg_ != b.neg_;
+        if ((a.classe_ | b.classe_) != Fini) [[unlikely]] {
+            if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
+                return pasUnNombre(a, b);
+            if (a.classe_ == Infini || b.classe_ == Infini)
+                return a.classe_ == Zero || b.classe_ == Zero ? indefini() : infini(neg);
+            return zero(neg);
+        }
+        const mots128::Mot128 p = mots128::Produit<Portable>(a.sig_, b.sig_);
+        std::int32_t e = a.exp_ + b.exp_;
+        std::uint64_t haut = p.haut, bas = p.bas;
+        if (haut >> 63)
+            ++e;
+        else {
+            haut = haut << 1 | bas >> 63;
+            bas <<= 1;
+        }
+        return arrondir(neg, e, haut, bas);
+    }
+
+    // The caller has made sure the divisor is not zero.
+    friend constexpr EtenduLogicielT operator/(const EtenduLogicielT& a, const EtenduLogicielT& b) {
+        const bool neg = a.neg_ != b.neg_;
+        if ((a.classe_ | b.classe_) != Fini) [[unlikely]] {
+            if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
+                return pasUnNombre(a, b);
+            if (a.classe_ == Infini)
+                return b.classe_ == Infini ? indefini() : infini(neg);
+            if (b.classe_ == Infini || a.classe_ == Zero)
+                return b.classe_ == Zero ? indefini() : zero(neg);
+            return infini(neg); // finite / 0
+        }
+        // The quotient of the significands, 64 bits with its top bit set:
+        // (a << 63) / b when a >= b, (a << 64) / b otherwise.
+        std::int32_t e = a.exp_ - b.exp_;
+        std::uint64_t haut = a.sig_, bas = 0;
+        if (a.sig_ >= b.sig_) {
+            bas = haut << 63;
+            haut >>= 1;
+        } else {
+            --e;
+        }
+        std::uint64_t reste = 0;
+        const std::uint64_t q = mots128::Quotient<Portable>(haut, bas, b.sig_, reste);
+        // Below the quotient, only where the remainder stands against half
+        // the divisor matters: more than half, half, less, or nothing.
+        std::uint64_t fraction = 0;
+        if (reste != 0) {
+            const std::uint64_t complement = b.sig_ - reste;
+            fraction = reste > complement ? Bit63 | 1 : reste == complement ? Bit63 : 1;
+        }
+        return arrondir(neg, e, q, fraction);
+    }
+
+    // Rounding to double, to nearest with ties to even; an infinity beyond
+    // the double range.
+    constexpr double versDouble() const {
+        const std::uint64_t signe = static_cast<std::uint64_t>(neg_) << 63;
+        switch (classe_) {
+        case Zero:
+            return std::bit_cast<double>(signe);
+        case Infini:
+            return std::bit_cast<double>(signe | 0x7FF0000000000000ull);
+        case PasUnNombre:
+            return std::bit_cast<double>(signe | 0x7FF8000000000000ull | ((sig_ << 2) >> 12));
+        default:
+            break;
+        }
+        std::int32_t e = exp_;
+        if (e >= -1022) {
+            std::uint64_t q = sig_ >> 11;
+            const std::uint64_t reste = sig_ & 0x7FF;
+            if (reste > 0x400 || (reste == 0x400 && (q & 1)))
+                ++q;
+            if (q >> 53) {
+                q >>= 1;
+                ++e;
+            }
+            if (e > 1023)
+                return std::bit_cast<double>(signe | 0x7FF0000000000000ull);
+            return std::bit_cast<double>(signe | static_cast<std::uint64_t>(e + 1023) << 52 |
+                                         (q & ((1ull << 52) - 1)));
+        }
+        // Subnormal double: a whole number of 2^-1074, at most 2^52 (which
+        // is the smallest normal double, encoded the same way).
+        return std::bit_cast<double>(signe | arrondirEntier(sig_, 0, 11 + (-1022 - e)));
+    }
+
+    // The rounding to double of a quantity that is stored: an infinity is
+    // the overflow failure, a NaN an invalid operation.
+    double enDouble() const {
+        if (classe_ >= Infini) [[unlikely]] {
+            if (classe_ == PasUnNombre)
+                throw EInvalidOp();
+            throw EOverflow();
+        }
+        const double d = versDouble();
+        if (((std::bit_cast<std::uint64_t>(d) >> 52) & 0x7FF) == 0x7FF) [[unlikely]]
+            throw EOverflow();
+        return d;
+    }
+
+    constexpr bool estNul() const { return classe_ == Zero; }
+    constexpr bool estInfini() const { return classe_ == Infini; }
+    constexpr bool estPasUnNombre() const { return classe_ == PasUnNombre; }
+
+    // The x87 layout of the value. A NaN is given as the processor's
+    // default NaN with its sign: only the class of a NaN is meaningful here.
+    constexpr BitsEtendu bits() const {
+        const std::uint16_t signe = neg_ ? 0x8000 : 0;
+        switch (classe_) {
+        case Zero:
+            return {0, signe};
+        case Infini:
+            return {Bit63, static_cast<std::uint16_t>(signe | 0x7FFF)};
+        case PasUnNombre:
+            return {0xC000000000000000ull, static_cast<std::uint16_t>(signe | 0x7FFF)};
+        default:
+            break;
+        }
+        if (exp_ >= ExposantMin)
+            return {sig_, static_cast<std::uint16_t>(signe | (exp_ + 16383))};
+        return {sig_ >> (ExposantMin - exp_), signe};
+    }
+
+    static constexpr EtenduLogicielT depuisBits(BitsEtendu b) {
+        const bool neg = b.signeExposant >> 15;
+        const std::int32_t champ = b.signeExposant & 0x7FFF;
+        if (champ == 0x7FFF) {
+            EtenduLogicielT e = (b.significande << 1) == 0 ? infini(neg) : indefini();
+            e.neg_ = neg;
+            return e;
+        }
+        if (champ == 0) {
+            if (b.significande == 0)
+                return zero(neg);
+            return depuisEntier(neg, b.significande, ExposantQuantum);
+        }
+        // A normal value; a significand without its top bit (an encoding
+        // the unit itself never produces) is read as its value.
+        return depuisEntier(neg, b.significande, champ - 16383 - 63);
+    }
+
+private:
+    // Flags, so that one test on the two operands finds the common case.
+    enum Classe : std::uint8_t { Fini = 0, Zero = 1, Infini = 2, PasUnNombre = 4 };
+    static constexpr std::uint64_t Bit63 = 1ull << 63;
+
+    std::uint64_t sig_ = 0;
+    std::int32_t exp_ = 0;
+    bool neg_ = false;
+    Classe classe_ = Zero;
+
+    static constexpr EtenduLogicielT zero(bool neg) {
+        EtenduLogicielT e;
+        e.neg_ = neg;
+        return e;
+    }
+    static constexpr EtenduLogicielT infini(bool neg) {
+        EtenduLogicielT e;
+        e.classe_ = Infini;
+        e.sig_ = Bit63;
+        e.neg_ = neg;
+        return e;
+    }
+    // The result of an invalid operation: the processor's default NaN.
+    static constexpr EtenduLogicielT indefini() {
+        EtenduLogicielT e;
+        e.classe_ = PasUnNombre;
+        e.sig_ = 0xC000000000000000ull;
+        e.neg_ = true;
+        return e;
+    }
+    static constexpr EtenduLogicielT pasUnNombre(const EtenduLogicielT& a,
+                                                 const EtenduLogicielT& b) {
+        EtenduLogicielT e = a.classe_ == PasUnNombre ? a : b;
+        e.sig_ |= 1ull << 62;
+        return e;
+    }
+
+    // n x 2^(quantum), n not zero, exactly representable (n < 2^64 and a
+    // result in range): normalised.
+    static constexpr EtenduLogicielT depuisEntier(bool neg, std::uint64_t n, std::int32_t quantum) {
+        const int z = std::countl_zero(n);
+        EtenduLogicielT e;
+        e.classe_ = Fini;
+        e.neg_ = neg;
+        e.sig_ = n << z;
+        e.exp_ = quantum + 63 - z;
+        return e;
+    }
+
+    // (haut:bas) shifted right by `decalage` bits (at least 1), rounded to
+    // nearest, ties to even. `bas` only counts as bits below haut.
+    static constexpr std::uint64_t arrondirEntier(std::uint64_t haut, std::uint64_t bas,
+                                                  std::int32_t decalage) {
+        std::uint64_t q, moitie, reste;
+        if (decalage < 64) {
+            q = haut >> decalage;
+            moitie = (haut >> (decalage - 1)) & 1;
+            reste = (haut & ((1ull << (decalage - 1)) - 1)) | bas;
+        } else if (decalage == 64) {
+            q = 0;
+            moitie = haut >> 63;
+            reste = (haut & ~Bit63) | bas;
+        } else {
+            return 0; // below half the unit: haut is not zero, bas anything
+        }
+        return q + (moitie & ((reste != 0) | (q & 1)));
+    }
+
+    // The value (haut + bas / 2^64) x 2^(e - 63), haut with its top bit set,
+    // rounded to the extended format.
+    static constexpr EtenduLogicielT arrondir(bool neg, std::int32_t e, std::uint64_t haut,
+                                              std::uint64_t bas) {
+        if (e >= ExposantMin) [[likely]] {
+            if (bas > Bit63 || (bas == Bit63 && (haut & 1))) {
+                if (++haut == 0) {
+                    haut = Bit63;
+                    ++e;
+                }
+            }
+            if (e > ExposantMax) [[unlikely]]
+                return infini(neg);
+            EtenduLogicielT r;
+            r.classe_ = Fini;
+            r.neg_ = neg;
+            r.sig_ = haut;
+            r.exp_ = e;
+            return r;
+        }
+        // Extended subnormal: a whole number of 2^-16445.
+        const std::uint64_t n = arrondirEntier(haut, bas, ExposantMin - e);
+        return n == 0 ? zero(neg) : depuisEntier(neg, n, ExposantQuantum);
+    }
+
+    // a + b with b's sign taken as `negB`.
+    static constexpr EtenduLogicielT somme(const EtenduLogicielT& a, const EtenduLogicielT& b,
+                                           bool negB) {
+        if ((a.classe_ | b.classe_) != Fini) [[unlikely]] {
+            if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
+                return pasUnNombre(a, b);
+            if (a.classe_ == Infini) {
+                if (b.classe_ == Infini && a.neg_ != negB)
+                    return indefini();
+                return a;
+            }
+            if (b.classe_ == Infini)
+                return infini(negB);
+            if (b.classe_ == Zero) {
+                if (a.classe_ == Zero)
+                    return zero(a.neg_ && negB);
+                return a;
+            }
+            EtenduLogicielT r = b;
+            r.neg_ = negB;
+            return r;
+        }
+        // x = the larger magnitude, y = the smaller.
+        const bool aPlusGrand = a.exp_ > b.exp_ || (a.exp_ == b.exp_ && a.sig_ >= b.sig_);
+        const EtenduLogicielT& x = aPlusGrand ? a : b;
+        const EtenduLogicielT& y = aPlusGrand ? b : a;
+        const bool negX = aPlusGrand ? a.neg_ : negB;
+        const bool soustraction = a.neg_ != negB;
+
+        // y aligned on x in 128 bits; the bits shifted out beyond are kept
+        // as one sticky bit, which can never be a rounding bit: it lies at
+        // least 63 places below the last bit of the result.
+        const std::uint32_t d = static_cast<std::uint32_t>(x.exp_ - y.exp_);
+        std::uint64_t yh, yl;
+        if (d == 0) {
+            yh = y.sig_;
+            yl = 0;
+        } else if (d < 64) {
+            yh = y.sig_ >> d;
+            yl = y.sig_ << (64 - d);
+        } else if (d < 128) {
+            yh = 0;
+            yl = y.sig_ >> (d - 64);
+            if (d > 64 && (y.sig_ << (128 - d)) != 0)
+                yl |= 1;
+        } else {
+            yh = 0;
+            yl = 1;
+        }
+
+        std::int32_t e = x.exp_;
+        std::uint64_t haut, bas;
+        if (!soustraction) {
+            bas = yl;
+            haut = x.sig_ + yh;
+            if (haut < x.sig_) { // carry out of the top: one place right
+                bas = (bas >> 1) | (haut << 63) | (bas & 1);
+                haut = (haut >> 1) | Bit63;
+                ++e;
+            }
+        } else {
+            bas = 0 - yl;
+            haut = x.sig_ - yh - (yl != 0);
+            if (haut == 0 && bas == 0)
+                return zero(false); // x - x is +0 when rounding to nearest
+            if (!(haut >> 63)) {
+                // Cancellation: renormalise. Exact when d <= 1 (no bit was
+                // shifted out); otherwise the shift is one place at most.
+                const int z = haut != 0 ? std::countl_zero(haut) : 64 + std::countl_zero(bas);
+                if (z >= 64) {
+                    haut = bas << (z - 64);
+                    bas = 0;
+                } else {
+                    haut = haut << z | (z ? bas >> (64 - z) : 0);
+                    bas <<= z;
+                }
+                e -= z;
+            }
+        }
+        return arrondir(negX, e, haut, bas);
+    }
+};
+
+using EtenduLogiciel = EtenduLogicielT<false>;
+using EtenduPortable = EtenduLogicielT<true>;
+
+} // namespace pension

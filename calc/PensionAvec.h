@@ -1,0 +1,122 @@
+// The calculation, for any format of the extended arithmetic: the program
+// computes with `Etendu` (Pension.cpp); the benchmarks and the tests of the
+// backends instantiate the others.
+#pragma once
+
+#include <cstdint>
+
+#include "ConstantesEtendues.h"
+#include "Etendu.h"
+#include "Pension.h"
+
+namespace pension {
+
+namespace detail {
+
+template <class E>
+double ImpotBrut(double B) {
+    using K = ConstantesEtendues<E>;
+    if (B <= 10000)
+        return 0;
+    if (B <= 30000)
+        return ((E(B) - E(10000.0)) * K::Taux020).enDouble();
+    if (B <= 120000)
+        return ((E(B) - E(30000.0)) * K::Taux030 + E(4000.0)).enDouble();
+    return ((E(B) - E(120000.0)) * K::Taux035 + K::ImpotHautTranche2).enDouble();
+}
+
+// Retiree abatement factor by band of the taxable amount; 0 outside them.
+template <class E>
+E FacteurAbattementRetraite(double B, bool& applicable) {
+    using K = ConstantesEtendues<E>;
+    applicable = true;
+    if (B > 20000 && B <= 25000)
+        return K::Taux080;
+    if (B > 25000 && B <= 30000)
+        return K::Taux060;
+    if (B > 30000 && B <= 35000)
+        return K::Taux030;
+    if (B > 35000 && B <= 40000)
+        return K::Taux010;
+    applicable = false;
+    return E();
+}
+
+} // namespace detail
+
+template <class E>
+TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d) {
+    using K = ConstantesEtendues<E>;
+    TResultatCalcul r;
+
+    r.TxReel = (E(d.NBA) * E(2.5)).enDouble();
+    r.TxMax = r.TxReel;
+    if (r.TxMax > 80)
+        r.TxMax = 80;
+
+    r.SalP = Diviser(E(verifierEntree(d.SMB5A)) * E(r.TxMax), E(100.0)).enDouble();
+
+    r.RSS = 0;
+    if (r.SalP > 15000)
+        r.RSS = (K::Taux002 * E(r.SalP)).enDouble();
+
+    const double B = (E(r.SalP) - E(r.RSS)).enDouble();
+
+    double T = detail::ImpotBrut<E>(B);
+
+    double A = (K::Taux040 * E(T)).enDouble();
+    if (A < 1000)
+        A = 1000;
+    if (A > 1500)
+        A = 1500;
+    if (T == 0)
+        A = 0;
+    T = (E(T) - E(A)).enDouble();
+
+    // Low-pension exemption.
+    if (B <= 20000)
+        T = 0;
+
+    bool applicable = false;
+    const E f = detail::FacteurAbattementRetraite<E>(B, applicable);
+    double R = applicable ? (f * E(T)).enDouble() : 0.0;
+    if (R > 1000)
+        R = 1000;
+    T = (E(T) - E(R)).enDouble();
+
+    r.RIRG = T;
+    r.MajC = d.SF == 1 ? 2500 : 0;
+
+    // Net before the supplements; SalP - RSS is formed again, not taken from B.
+    const double N0 =
+        ((E(r.SalP) - E(r.RSS)) - E(r.RIRG) + E(r.MajC)).enDouble();
+
+    r.Rev12 = 0;
+    r.CompDif = 0;
+    if (d.NBA >= 15 && N0 < 15000) {
+        r.Rev12 = (E(15000.0) - E(N0)).enDouble();
+        if (r.Rev12 > 1500) {
+            r.Rev12 = 1500;
+            r.CompDif = ((E(15000.0) - E(N0)) - E(1500.0)).enDouble();
+        }
+    }
+
+    r.NetM = ((((E(r.SalP) - E(r.RSS)) - E(r.RIRG)) + E(r.MajC)) +
+              E(r.Rev12) + E(r.CompDif))
+                 .enDouble();
+
+    // The allowance in exact 64-bit arithmetic: the same value as 32-bit
+    // arithmetic wherever that does not wrap around, the true value where it
+    // would (for counts of several million children).
+    std::int64_t allocation = 0;
+    if (d.AllFam == 1) {
+        const std::int64_t n = d.NbrEnf;
+        allocation = n <= 5 ? n * 600 : (n - 5) * 300 + 3000;
+    }
+    r.AllocFam = static_cast<double>(allocation);
+
+    r.NetMAF = (E(r.NetM) + E(r.AllocFam)).enDouble();
+    return r;
+}
+
+} // namespace pension
