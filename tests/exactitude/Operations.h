@@ -1,0 +1,272 @@
+// Random operations of the extended format, the same on every platform: the
+// operands and the operation come from a 64-bit generator of our own (never
+// from the standard library's distributions, which differ between
+// libraries), so that a seed gives the same sequence on x86-64, arm64 and
+// Windows, and the digest of the results can be compared across them.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "ConstantesEtendues.h"
+#include "EtenduLogiciel.h"
+
+namespace pension::exactitude {
+
+// splitmix64.
+class Generateur {
+public:
+    explicit Generateur(std::uint64_t graine) : etat_(graine) {}
+    std::uint64_t operator()() {
+        std::uint64_t z = (etat_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // In [0, n).
+    std::uint64_t sous(std::uint64_t n) { return (*this)() % n; }
+
+private:
+    std::uint64_t etat_;
+};
+
+enum class Operation : std::uint8_t { Addition, Soustraction, Multiplication, Division, Nombre };
+
+inline const char* NomOperation(Operation o) {
+    switch (o) {
+    case Operation::Addition:
+        return "+";
+    case Operation::Soustraction:
+        return "-";
+    case Operation::Multiplication:
+        return "*";
+    case Operation::Division:
+        return "/";
+    default:
+        return "?";
+    }
+}
+
+// How an operand is made. Each kind aims at a part of the format where a
+// backend could go wrong.
+enum class Sorte : std::uint8_t {
+    Montant,            // an amount with cents, as the calculation stores them
+    Constante,          // a rate, a power of ten, a whole number of the calculation
+    DoubleQuelconque,   // any double: subnormals, infinities, NaNs included
+    EtenduQuelconque,   // any extended value of the whole exponent range
+    BornesEtendu,       // next to the largest extended value and the subnormals
+    BornesDouble,       // next to the largest double and the subnormal doubles
+    PeuDeBits,          // short significands: products and sums land on ties
+    PresDuDemi,         // next to half a unit of the other operand: ties again
+    DemiDouble,         // one step from a tie when rounded to double
+    Entier,             // a 32-bit or 64-bit integer
+    Nombre
+};
+
+inline const char* NomSorte(Sorte s) {
+    static const char* const noms[] = {"montant",        "constante",     "double quelconque",
+                                       "étendu quelconque", "bornes étendu", "bornes double",
+                                       "peu de bits",    "près du demi",  "demi double",
+                                       "entier"};
+    return noms[static_cast<int>(s)];
+}
+
+inline BitsEtendu Normal(bool neg, std::uint64_t sig, std::int32_t champ) {
+    return {sig | (1ull << 63), static_cast<std::uint16_t>((neg ? 0x8000 : 0) | champ)};
+}
+
+// A valid encoding of the x87 unit: normal (top bit set, exponent field 1 to
+// 0x7FFE), subnormal or zero (field 0, top bit clear), infinity or NaN.
+inline BitsEtendu Valide(bool neg, std::uint64_t sig, std::int32_t champ) {
+    const std::uint16_t signe = neg ? 0x8000 : 0;
+    if (champ <= 0)
+        return {sig & ~(1ull << 63), signe};
+    if (champ >= 0x7FFF)
+        return {sig | (1ull << 63), static_cast<std::uint16_t>(signe | 0x7FFF)};
+    return Normal(neg, sig, champ);
+}
+
+inline BitsEtendu BitsDeDouble(double d) {
+    return EtenduLogiciel(d).bits();
+}
+
+inline BitsEtendu Operande(Generateur& g, Sorte sorte, const BitsEtendu& autre) {
+    const bool neg = g() & 1;
+    switch (sorte) {
+    case Sorte::Montant: {
+        const double montant = static_cast<double>(g.sous(4'000'000'000ull)) / 100.0;
+        return BitsDeDouble(neg && g.sous(8) == 0 ? -montant : montant);
+    }
+    case Sorte::Constante: {
+        using K = ConstantesEtendues<EtenduLogiciel>;
+        const EtenduLogiciel constantes[] = {
+            K::Taux002, K::Taux020, K::Taux030, K::Taux035, K::Taux040, K::Taux080,
+            K::Taux060, K::Taux010, K::ImpotHautTranche2,
+            K::Puissances1[g.sous(32)], K::Puissances32[g.sous(16)], K::Puissances512[g.sous(10)],
+            EtenduLogiciel(100.0), EtenduLogiciel(15000.0), EtenduLogiciel(2.5),
+            EtenduLogiciel(10), EtenduLogiciel(static_cast<std::int32_t>(g.sous(10)))};
+        return constantes[g.sous(std::size(constantes))].bits();
+    }
+    case Sorte::DoubleQuelconque:
+        return BitsDeDouble(std::bit_cast<double>(g()));
+    case Sorte::EtenduQuelconque:
+        return Valide(neg, g(), static_cast<std::int32_t>(g.sous(0x8000)));
+    case Sorte::BornesEtendu: {
+        const std::int32_t champ = g() & 1 ? static_cast<std::int32_t>(g.sous(70))
+                                           : 0x7FFE - static_cast<std::int32_t>(g.sous(70));
+        std::uint64_t sig = g();
+        if (g.sous(4) == 0) // all ones or a lone bit: the carries and the last places
+            sig = g() & 1 ? ~0ull : 1ull << g.sous(64);
+        return Valide(neg, sig, champ);
+    }
+    case Sorte::BornesDouble: {
+        // Around the largest double (2^1024) and through the subnormal
+        // doubles down below the smallest one (2^-1074).
+        const std::int32_t champ = g() & 1 ? 16383 + 1023 - static_cast<std::int32_t>(g.sous(3))
+                                           : 16383 - 1022 - static_cast<std::int32_t>(g.sous(60));
+        std::uint64_t sig = g();
+        if (g.sous(4) == 0)
+            sig = ~0ull << g.sous(64);
+        return Normal(neg, sig, champ);
+    }
+    case Sorte::PeuDeBits: {
+        const unsigned bits = 1 + static_cast<unsigned>(g.sous(40));
+        const std::uint64_t sig = (g() | 1ull << 63) & (~0ull << (64 - bits));
+        return Normal(neg, sig, 16383 - 40 + static_cast<std::int32_t>(g.sous(80)));
+    }
+    case Sorte::PresDuDemi: {
+        // An operand 63 to 66 binary places below the other: its top bit
+        // falls on the rounding place of the sum, with a few bits or none
+        // after it.
+        const std::int32_t champAutre = autre.signeExposant & 0x7FFF;
+        const std::int32_t champ = champAutre - 63 - static_cast<std::int32_t>(g.sous(4));
+        std::uint64_t sig = 1ull << 63;
+        if (g() & 1)
+            sig |= g() >> g.sous(64);
+        if (champ < 1 || champAutre == 0x7FFF)
+            return Valide(neg, g(), 16383);
+        return Normal(neg, sig, champ);
+    }
+    case Sorte::DemiDouble: {
+        // The 11 bits that rounding to double drops: half, or one step from it.
+        static constexpr std::uint64_t bas[] = {0x400, 0x3FF, 0x401, 0, 0x7FF, 0x001};
+        const std::uint64_t sig = (g() & ~0x7FFull) | bas[g.sous(std::size(bas))];
+        const std::int32_t champ = g() & 1 ? 16383 - 1074 + static_cast<std::int32_t>(g.sous(80))
+                                           : 16383 - 300 + static_cast<std::int32_t>(g.sous(600));
+        return Normal(neg, sig, champ);
+    }
+    case Sorte::Entier:
+    default:
+        if (g() & 1)
+            return EtenduLogiciel(static_cast<std::int32_t>(static_cast<std::uint32_t>(g())))
+                .bits();
+        return EtenduLogiciel::entier(g() >> g.sous(64)).bits();
+    }
+}
+
+struct Cas {
+    Operation operation;
+    Sorte sorteA, sorteB;
+    BitsEtendu a, b;
+};
+
+inline Cas Tirer(Generateur& g) {
+    Cas c;
+    c.operation = static_cast<Operation>(g.sous(static_cast<int>(Operation::Nombre)));
+    c.sorteA = static_cast<Sorte>(g.sous(static_cast<int>(Sorte::Nombre)));
+    c.sorteB = static_cast<Sorte>(g.sous(static_cast<int>(Sorte::Nombre)));
+    if (c.sorteA == Sorte::PresDuDemi)
+        c.sorteA = Sorte::PeuDeBits;
+    c.a = Operande(g, c.sorteA, {});
+    c.b = Operande(g, c.sorteB, c.a);
+    return c;
+}
+
+// The result of one case in one backend: the extended result and its
+// rounding to double, or the failure of a division by zero. A NaN counts as
+// a class: its bits are made canonical.
+struct Resultat {
+    BitsEtendu etendu;
+    std::uint64_t enDouble = 0;
+    char echec = 0; // 'Z' division by zero, 'I' invalid (0/0, NaN/0)
+    friend bool operator==(const Resultat&, const Resultat&) = default;
+};
+
+inline std::uint64_t DoubleCanonique(double d) {
+    const std::uint64_t b = std::bit_cast<std::uint64_t>(d);
+    if ((b & 0x7FF0000000000000ull) == 0x7FF0000000000000ull && (b & 0xFFFFFFFFFFFFFull) != 0)
+        return 0x7FF8000000000000ull;
+    return b;
+}
+
+// Only the class of a NaN is compared: its sign and payload are made canonical.
+inline BitsEtendu Canonique(BitsEtendu b) {
+    if ((b.signeExposant & 0x7FFF) == 0x7FFF && (b.significande << 1) != 0)
+        return {0xC000000000000000ull, 0xFFFF};
+    return b;
+}
+
+template <class E>
+Resultat Calculer(const Cas& c) {
+    const E a = E::depuisBits(c.a), b = E::depuisBits(c.b);
+    E r;
+    switch (c.operation) {
+    case Operation::Addition:
+        r = a + b;
+        break;
+    case Operation::Soustraction:
+        r = a - b;
+        break;
+    case Operation::Multiplication:
+        r = a * b;
+        break;
+    default:
+        if (b.estNul()) {
+            Resultat z;
+            z.echec = a.estNul() || a.estPasUnNombre() ? 'I' : 'Z';
+            return z;
+        }
+        r = a / b;
+        break;
+    }
+    Resultat res;
+    res.etendu = Canonique(r.bits());
+    res.enDouble = DoubleCanonique(r.versDouble());
+    return res;
+}
+
+// FNV-1a over the results.
+class Empreinte {
+public:
+    void ajouter(const Resultat& r) {
+        melanger(r.etendu.significande);
+        melanger(r.etendu.signeExposant);
+        melanger(r.enDouble);
+        melanger(static_cast<std::uint64_t>(r.echec));
+    }
+    std::uint64_t valeur() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xCBF29CE484222325ull;
+    void melanger(std::uint64_t x) {
+        for (int i = 0; i < 8; ++i) {
+            h_ ^= (x >> (8 * i)) & 0xFF;
+            h_ *= 0x100000001B3ull;
+        }
+    }
+};
+
+inline std::string Hex(std::uint64_t x, int chiffres = 16) {
+    static const char* const c = "0123456789abcdef";
+    std::string s(static_cast<std::size_t>(chiffres), '0');
+    for (int i = chiffres - 1; i >= 0; --i, x >>= 4)
+        s[static_cast<std::size_t>(i)] = c[x & 15];
+    return s;
+}
+
+inline std::string Texte(const BitsEtendu& b) {
+    return Hex(b.signeExposant, 4) + ":" + Hex(b.significande);
+}
+
+} // namespace pension::exactitude
