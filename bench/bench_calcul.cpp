@@ -9,8 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include "Erreurs.h"
+#include "Etendu.h"
 #include "Lecture.h"
+#include "LectureAvec.h"
 #include "Pension.h"
+#include "PensionAvec.h"
 #include "TextesNombres.h"
 
 namespace {
@@ -159,14 +162,23 @@ void BM_LireEntier(benchmark::State& etat) {
 }
 BENCHMARK(BM_LireEntier);
 
+const std::vector<pension::TDonneesCalcul>& Cas() {
+    static const std::vector<pension::TDonneesCalcul> v = [] {
+        std::vector<pension::TDonneesCalcul> cas;
+        std::mt19937_64 g(2012);
+        std::uniform_int_distribution<long> centimes(0, 40000000);
+        std::uniform_int_distribution<int> annees(5, 40), situation(0, 4), alloc(0, 1),
+            enfants(0, 15);
+        for (std::size_t i = 0; i < Taille; ++i)
+            cas.push_back({static_cast<double>(centimes(g)) / 100, annees(g), situation(g),
+                           alloc(g), enfants(g)});
+        return cas;
+    }();
+    return v;
+}
+
 void BM_CalculerPension(benchmark::State& etat) {
-    std::vector<pension::TDonneesCalcul> cas;
-    std::mt19937_64 g(2012);
-    std::uniform_int_distribution<long> centimes(0, 40000000);
-    std::uniform_int_distribution<int> annees(5, 40), situation(0, 4), alloc(0, 1), enfants(0, 15);
-    for (std::size_t i = 0; i < Taille; ++i)
-        cas.push_back({static_cast<double>(centimes(g)) / 100, annees(g), situation(g), alloc(g),
-                       enfants(g)});
+    const auto& cas = Cas();
     std::size_t i = 0;
     for (auto _ : etat) {
         pension::TResultatCalcul r = pension::CalculerPension(cas[i++ & (Taille - 1)]);
@@ -174,6 +186,44 @@ void BM_CalculerPension(benchmark::State& etat) {
     }
 }
 BENCHMARK(BM_CalculerPension);
+
+// The calculation and the reader under each backend of the extended format,
+// side by side in one run: BM_CalculerPension/x87, /logiciel, /portable.
+template <class E>
+void CalculerPensionAvec(benchmark::State& etat) {
+    const auto& cas = Cas();
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        pension::TResultatCalcul r = pension::CalculerPensionAvec<E>(cas[i++ & (Taille - 1)]);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+template <class E>
+void LireNombreAvec(benchmark::State& etat) {
+    const auto& v = Textes();
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        double d = pension::LireNombreAvec<E>(v[i++ & (Taille - 1)]);
+        benchmark::DoNotOptimize(d);
+    }
+}
+
+template <class E>
+void Enregistrer(const char* nom) {
+    benchmark::RegisterBenchmark((std::string("BM_CalculerPension/") + nom).c_str(),
+                                 CalculerPensionAvec<E>);
+    benchmark::RegisterBenchmark((std::string("BM_LireNombre/") + nom).c_str(), LireNombreAvec<E>);
+}
+
+[[maybe_unused]] const bool Formats = [] {
+#if defined(CALCUL_PENSION_X87_DISPONIBLE)
+    Enregistrer<pension::EtenduX87>("x87");
+#endif
+    Enregistrer<pension::EtenduLogiciel>("logiciel");
+    Enregistrer<pension::EtenduPortable>("portable");
+    return true;
+}();
 
 } // namespace
 

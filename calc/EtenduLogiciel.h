@@ -17,6 +17,15 @@
 #include "Erreurs.h"
 #include "Mots128.h"
 
+// The operations are small and on the calculation's path: always inlined.
+#if defined(__GNUC__)
+#define CALCUL_PENSION_EN_LIGNE [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define CALCUL_PENSION_EN_LIGNE __forceinline
+#else
+#define CALCUL_PENSION_EN_LIGNE inline
+#endif
+
 namespace pension {
 
 // The bits of an extended value in the x87 layout: the explicit 64-bit
@@ -36,7 +45,7 @@ public:
 
     constexpr EtenduLogicielT() = default;
 
-    constexpr EtenduLogicielT(double d) {
+    CALCUL_PENSION_EN_LIGNE constexpr EtenduLogicielT(double d) {
         const std::uint64_t b = std::bit_cast<std::uint64_t>(d);
         neg_ = b >> 63;
         const std::int32_t champ = static_cast<std::int32_t>((b >> 52) & 0x7FF);
@@ -82,14 +91,14 @@ public:
         return a;
     }
 
-    friend constexpr EtenduLogicielT operator+(const EtenduLogicielT& a, const EtenduLogicielT& b) {
+    CALCUL_PENSION_EN_LIGNE friend constexpr EtenduLogicielT operator+(const EtenduLogicielT& a, const EtenduLogicielT& b) {
         return somme(a, b, b.neg_);
     }
-    friend constexpr EtenduLogicielT operator-(const EtenduLogicielT& a, const EtenduLogicielT& b) {
+    CALCUL_PENSION_EN_LIGNE friend constexpr EtenduLogicielT operator-(const EtenduLogicielT& a, const EtenduLogicielT& b) {
         return somme(a, b, !b.neg_);
     }
 
-    friend constexpr EtenduLogicielT operator*(const EtenduLogicielT& a, const EtenduLogicielT& b) {
+    CALCUL_PENSION_EN_LIGNE friend constexpr EtenduLogicielT operator*(const EtenduLogicielT& a, const EtenduLogicielT& b) {
         const bool neg = a.neg_ != b.neg_;
         if ((a.classe_ | b.classe_) != Fini) [[unlikely]] {
             if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
@@ -99,19 +108,16 @@ public:
             return zero(neg);
         }
         const mots128::Mot128 p = mots128::Produit<Portable>(a.sig_, b.sig_);
-        std::int32_t e = a.exp_ + b.exp_;
-        std::uint64_t haut = p.haut, bas = p.bas;
-        if (haut >> 63)
-            ++e;
-        else {
-            haut = haut << 1 | bas >> 63;
-            bas <<= 1;
-        }
-        return arrondir(neg, e, haut, bas);
+        // The product of two significands in [2^63, 2^64) has its top bit
+        // at place 127 or 126: in the second case, one place left.
+        const std::uint32_t n = static_cast<std::uint32_t>(p.haut >> 63) ^ 1;
+        const std::uint64_t haut = p.haut << n | ((p.bas >> 63) & n);
+        const std::uint64_t bas = p.bas << n;
+        return arrondir(neg, a.exp_ + b.exp_ + 1 - static_cast<std::int32_t>(n), haut, bas);
     }
 
     // The caller has made sure the divisor is not zero.
-    friend constexpr EtenduLogicielT operator/(const EtenduLogicielT& a, const EtenduLogicielT& b) {
+    CALCUL_PENSION_EN_LIGNE friend constexpr EtenduLogicielT operator/(const EtenduLogicielT& a, const EtenduLogicielT& b) {
         const bool neg = a.neg_ != b.neg_;
         if ((a.classe_ | b.classe_) != Fini) [[unlikely]] {
             if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
@@ -180,16 +186,20 @@ public:
 
     // The rounding to double of a quantity that is stored: an infinity is
     // the overflow failure, a NaN an invalid operation.
-    double enDouble() const {
-        if (classe_ >= Infini) [[unlikely]] {
-            if (classe_ == PasUnNombre)
-                throw EInvalidOp();
-            throw EOverflow();
+    CALCUL_PENSION_EN_LIGNE double enDouble() const {
+        if (classe_ == Fini && exp_ >= -1022 && exp_ <= 1023) [[likely]] {
+            // A normal double: 53 bits kept, rounded on the 11 dropped. The
+            // significand's top bit adds one to the exponent field, and so
+            // does a carry out of the significand: (e + 1022) << 52 + q.
+            const std::uint64_t q = sig_ >> 11;
+            const std::uint64_t haut = q + (((sig_ & 0x7FF) + (q & 1)) > 0x400);
+            const std::uint64_t b = (static_cast<std::uint64_t>(neg_) << 63) +
+                                    (static_cast<std::uint64_t>(exp_ + 1022) << 52) + haut;
+            if ((b & 0x7FF0000000000000ull) == 0x7FF0000000000000ull) [[unlikely]]
+                echecStockage(Infini);
+            return std::bit_cast<double>(b);
         }
-        const double d = versDouble();
-        if (((std::bit_cast<std::uint64_t>(d) >> 52) & 0x7FF) == 0x7FF) [[unlikely]]
-            throw EOverflow();
-        return d;
+        return enDoubleHorsNormes();
     }
 
     constexpr bool estNul() const { return classe_ == Zero; }
@@ -234,6 +244,23 @@ public:
     }
 
 private:
+    [[noreturn]] static void echecStockage(std::uint8_t classe) {
+        if (classe == PasUnNombre)
+            throw EInvalidOp();
+        throw EOverflow();
+    }
+
+    // Zeros, subnormal doubles, values beyond the double range, infinities
+    // and NaNs.
+    double enDoubleHorsNormes() const {
+        if (classe_ >= Infini)
+            echecStockage(classe_);
+        const double d = versDouble();
+        if (((std::bit_cast<std::uint64_t>(d) >> 52) & 0x7FF) == 0x7FF)
+            echecStockage(Infini);
+        return d;
+    }
+
     // Flags, so that one test on the two operands finds the common case.
     enum Classe : std::uint8_t { Fini = 0, Zero = 1, Infini = 2, PasUnNombre = 4 };
     static constexpr std::uint64_t Bit63 = 1ull << 63;
@@ -303,14 +330,15 @@ private:
 
     // The value (haut + bas / 2^64) x 2^(e - 63), haut with its top bit set,
     // rounded to the extended format.
-    static constexpr EtenduLogicielT arrondir(bool neg, std::int32_t e, std::uint64_t haut,
-                                              std::uint64_t bas) {
+    CALCUL_PENSION_EN_LIGNE static constexpr EtenduLogicielT arrondir(bool neg, std::int32_t e,
+                                                                      std::uint64_t haut,
+                                                                      std::uint64_t bas) {
         if (e >= ExposantMin) [[likely]] {
-            if (bas > Bit63 || (bas == Bit63 && (haut & 1))) {
-                if (++haut == 0) {
-                    haut = Bit63;
-                    ++e;
-                }
+            const std::uint64_t plus = (bas > Bit63) | ((bas == Bit63) & haut);
+            haut += plus;
+            if (haut < plus) [[unlikely]] { // carried out of the significand
+                haut = Bit63;
+                ++e;
             }
             if (e > ExposantMax) [[unlikely]]
                 return infini(neg);
@@ -321,77 +349,93 @@ private:
             r.exp_ = e;
             return r;
         }
-        // Extended subnormal: a whole number of 2^-16445.
+        return arrondirSousNormal(neg, e, haut, bas);
+    }
+
+    // Extended subnormal: a whole number of 2^-16445.
+    static constexpr EtenduLogicielT arrondirSousNormal(bool neg, std::int32_t e,
+                                                        std::uint64_t haut, std::uint64_t bas) {
         const std::uint64_t n = arrondirEntier(haut, bas, ExposantMin - e);
         return n == 0 ? zero(neg) : depuisEntier(neg, n, ExposantQuantum);
     }
 
-    // a + b with b's sign taken as `negB`.
-    static constexpr EtenduLogicielT somme(const EtenduLogicielT& a, const EtenduLogicielT& b,
-                                           bool negB) {
-        if ((a.classe_ | b.classe_) != Fini) [[unlikely]] {
-            if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
-                return pasUnNombre(a, b);
-            if (a.classe_ == Infini) {
-                if (b.classe_ == Infini && a.neg_ != negB)
-                    return indefini();
-                return a;
-            }
-            if (b.classe_ == Infini)
-                return infini(negB);
-            if (b.classe_ == Zero) {
-                if (a.classe_ == Zero)
-                    return zero(a.neg_ && negB);
-                return a;
-            }
-            EtenduLogicielT r = b;
-            r.neg_ = negB;
-            return r;
+    // Zeros, infinities and NaNs in a sum.
+    static constexpr EtenduLogicielT sommeSpeciale(const EtenduLogicielT& a,
+                                                   const EtenduLogicielT& b, bool negB) {
+        if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
+            return pasUnNombre(a, b);
+        if (a.classe_ == Infini) {
+            if (b.classe_ == Infini && a.neg_ != negB)
+                return indefini();
+            return a;
         }
+        if (b.classe_ == Infini)
+            return infini(negB);
+        if (b.classe_ == Zero) {
+            if (a.classe_ == Zero)
+                return zero(a.neg_ && negB);
+            return a;
+        }
+        EtenduLogicielT r = b;
+        r.neg_ = negB;
+        return r;
+    }
+
+    // y shifted right by d >= 64 places into 128 bits, the bits shifted out
+    // beyond kept as one sticky bit.
+    static constexpr std::uint64_t alignerLoin(std::uint64_t y, std::uint32_t d) {
+        if (d >= 128)
+            return 1;
+        std::uint64_t bas = y >> (d - 64);
+        if (d > 64 && (y << (128 - d)) != 0)
+            bas |= 1;
+        return bas;
+    }
+
+    // a + b with b's sign taken as `negB`.
+    CALCUL_PENSION_EN_LIGNE static constexpr EtenduLogicielT somme(const EtenduLogicielT& a,
+                                                                   const EtenduLogicielT& b,
+                                                                   bool negB) {
+        if ((a.classe_ | b.classe_) != Fini) [[unlikely]]
+            return sommeSpeciale(a, b, negB);
+
         // x = the larger magnitude, y = the smaller.
         const bool aPlusGrand = a.exp_ > b.exp_ || (a.exp_ == b.exp_ && a.sig_ >= b.sig_);
-        const EtenduLogicielT& x = aPlusGrand ? a : b;
-        const EtenduLogicielT& y = aPlusGrand ? b : a;
+        const std::uint64_t xs = aPlusGrand ? a.sig_ : b.sig_;
+        const std::uint64_t ys = aPlusGrand ? b.sig_ : a.sig_;
+        const std::int32_t xe = aPlusGrand ? a.exp_ : b.exp_;
+        const std::int32_t ye = aPlusGrand ? b.exp_ : a.exp_;
         const bool negX = aPlusGrand ? a.neg_ : negB;
         const bool soustraction = a.neg_ != negB;
 
         // y aligned on x in 128 bits; the bits shifted out beyond are kept
         // as one sticky bit, which can never be a rounding bit: it lies at
         // least 63 places below the last bit of the result.
-        const std::uint32_t d = static_cast<std::uint32_t>(x.exp_ - y.exp_);
-        std::uint64_t yh, yl;
-        if (d == 0) {
-            yh = y.sig_;
-            yl = 0;
-        } else if (d < 64) {
-            yh = y.sig_ >> d;
-            yl = y.sig_ << (64 - d);
-        } else if (d < 128) {
-            yh = 0;
-            yl = y.sig_ >> (d - 64);
-            if (d > 64 && (y.sig_ << (128 - d)) != 0)
-                yl |= 1;
+        const std::uint32_t d = static_cast<std::uint32_t>(xe - ye);
+        std::uint64_t yh = 0, yl;
+        if (d < 64) [[likely]] {
+            yh = ys >> d;
+            yl = (ys << 1) << (63 - d); // 0 when d is 0
         } else {
-            yh = 0;
-            yl = 1;
+            yl = alignerLoin(ys, d);
         }
 
-        std::int32_t e = x.exp_;
+        std::int32_t e = xe;
         std::uint64_t haut, bas;
         if (!soustraction) {
             bas = yl;
-            haut = x.sig_ + yh;
-            if (haut < x.sig_) { // carry out of the top: one place right
+            haut = xs + yh;
+            if (haut < xs) { // carry out of the top: one place right
                 bas = (bas >> 1) | (haut << 63) | (bas & 1);
                 haut = (haut >> 1) | Bit63;
                 ++e;
             }
         } else {
             bas = 0 - yl;
-            haut = x.sig_ - yh - (yl != 0);
-            if (haut == 0 && bas == 0)
-                return zero(false); // x - x is +0 when rounding to nearest
+            haut = xs - yh - (yl != 0);
             if (!(haut >> 63)) {
+                if (haut == 0 && bas == 0)
+                    return zero(false); // x - x is +0 when rounding to nearest
                 // Cancellation: renormalise. Exact when d <= 1 (no bit was
                 // shifted out); otherwise the shift is one place at most.
                 const int z = haut != 0 ? std::countl_zero(haut) : 64 + std::countl_zero(bas);

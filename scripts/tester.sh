@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, in three parts:
 #   1. the optimised build, as users get it: every test;
-#   2. AddressSanitizer and UndefinedBehaviorSanitizer: the engine, the
+#   2. the software extended format (portable form, as MSVC compiles it):
+#      the engine tests, the command-line tests and the model comparison;
+#   3. AddressSanitizer and UndefinedBehaviorSanitizer: the engine, the
 #      command-line calculator and the window tests;
-#   3. the fuzzing harnesses, about a minute each.
+#   4. the fuzzing harnesses, about a minute each.
 # Every part runs even when an earlier one fails; the summary gives the time
 # and the outcome of each, and the status is 0 only when all passed.
 #
@@ -35,6 +37,8 @@ construire() { # preset
 partie "construction optimisée (dev)" construire dev
 partie "tests (dev)" ctest --preset dev -j 2 "$@"
 if [ $# -eq 0 ]; then
+  partie "construction format logiciel (logiciel)" construire logiciel
+  partie "tests calcul, cli et modèle (logiciel)" ctest --preset logiciel -j 2 -L "calcul|cli|modele"
   partie "construction avec assainisseurs (asan)" construire asan
   partie "tests calcul, cli et ui (asan)" ctest --preset asan -j 2 -L "calcul|cli|ui"
   partie "fuzzing (60 s par harnais)" bash scripts/fuzzer.sh 60
