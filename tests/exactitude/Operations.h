@@ -110,8 +110,12 @@ inline BitsEtendu Operande(Generateur& g, Sorte sorte, const BitsEtendu& autre) 
     }
     case Sorte::DoubleQuelconque:
         return BitsDeDouble(std::bit_cast<double>(g()));
-    case Sorte::EtenduQuelconque:
-        return Valide(neg, g(), static_cast<std::int32_t>(g.sous(0x8000)));
+    case Sorte::EtenduQuelconque: {
+        // One draw a statement: the order of a call's arguments is left to
+        // the compiler, and the sequence must be the same everywhere.
+        const std::uint64_t sig = g();
+        return Valide(neg, sig, static_cast<std::int32_t>(g.sous(0x8000)));
+    }
     case Sorte::BornesEtendu: {
         const std::int32_t champ = g() & 1 ? static_cast<std::int32_t>(g.sous(70))
                                            : 0x7FFE - static_cast<std::int32_t>(g.sous(70));
@@ -151,7 +155,8 @@ inline BitsEtendu Operande(Generateur& g, Sorte sorte, const BitsEtendu& autre) 
     case Sorte::DemiDouble: {
         // The 11 bits that rounding to double drops: half, or one step from it.
         static constexpr std::uint64_t bas[] = {0x400, 0x3FF, 0x401, 0, 0x7FF, 0x001};
-        const std::uint64_t sig = (g() & ~0x7FFull) | bas[g.sous(std::size(bas))];
+        std::uint64_t sig = g() & ~0x7FFull;
+        sig |= bas[g.sous(std::size(bas))];
         const std::int32_t champ = g() & 1 ? 16383 - 1074 + static_cast<std::int32_t>(g.sous(80))
                                            : 16383 - 300 + static_cast<std::int32_t>(g.sous(600));
         return Normal(neg, sig, champ);
