@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
 # The command-line calculator as a user runs it: texts on stdout, messages on
 # stderr, exit statuses.
+#   bash test_cli.sh CALCULATEUR DONNEES [LANCEUR...]
+# A calculator built for another system runs through LANCEUR, its emulator
+# and the emulator's options: qemu-aarch64-static -L /usr/aarch64-linux-gnu.
 set -u
 CLI="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 DONNEES="$2"
+shift 2
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
+if [ $# -gt 0 ]; then
+  # The calculator as the tests call it: a program that runs it through the
+  # emulator.
+  mkdir "$TMP/lanceur"
+  { echo "#!$BASH"; printf 'exec'; printf ' %q' "$@" "$CLI"; echo ' "$@"'; } \
+    >"$TMP/lanceur/calcul-pension-cli"
+  chmod +x "$TMP/lanceur/calcul-pension-cli"
+  CLI="$TMP/lanceur/calcul-pension-cli"
+fi
 echecs=0
 reussites=0
 
