@@ -10,8 +10,8 @@ wineserver=$2
 export WINEPREFIX="$3" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 shift 3
 mkdir -p "$WINEPREFIX"
-# One Wine server and its session serve the programs one after the other,
-# until a minute after the last one ends. The first program of a session
+# One Wine server and its session serve all the programs, side by side or
+# one after the other, until a minute after the last one ends. The first program of a session
 # starts Wine's services, which hold its standard streams open as long as
 # they live: the session is opened here, away from the program's output
 # (whoever reads it would wait for the services to stop), and the prefix is
