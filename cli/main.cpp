@@ -2,6 +2,7 @@
 // same texts as the calculator window, for one case or a whole CSV file.
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +16,132 @@
 #include "Affichage.h"
 #include "Lot.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr const char* Programme = "calcul-pension-cli";
+
+// The status of a program that found the reader of its output gone: on
+// Linux, SIGPIPE ends it, and a shell reports 128 + 13. Where no signal ends
+// it (on Windows, which has none, or when SIGPIPE is ignored), it ends with
+// the same status, so that a script sees the same on every system.
+constexpr int SortieLecteurParti = 141;
+
+// True when the write that just failed found no reader at the other end: a
+// pipe whose reader has gone, as when the output goes through "head".
+bool LecteurParti() {
+#ifdef _WIN32
+    // ERROR_NO_DATA from Windows ("the pipe is being closed"),
+    // ERROR_PIPE_NOT_CONNECTED from Wine, ERROR_BROKEN_PIPE from either.
+    switch (GetLastError()) {
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+    case ERROR_BROKEN_PIPE:
+        return true;
+    default:
+        return false;
+    }
+#else
+    return errno == EPIPE;
+#endif
+}
+
+// The standard output, written with the system's own calls, so that the
+// cause of a failed write is known where it happens. A reader that has gone
+// ends the program at once, quietly, as SIGPIPE does on Linux: it took what
+// it wanted of the results. Any other failure (a full disk, a closed output)
+// is the stream's failure, which the commands report.
+class SortieStandard : public std::streambuf {
+public:
+    SortieStandard() { setp(tampon_, tampon_ + sizeof tampon_); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!vider())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n <= epptr() - pptr()) {
+            std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+            pbump(static_cast<int>(n));
+            return n;
+        }
+        // Large blocks (the batch results) go out as they are.
+        if (!vider() || !ecrire(s, static_cast<std::size_t>(n)))
+            return 0;
+        return n;
+    }
+
+    int sync() override { return vider() ? 0 : -1; }
+
+private:
+    bool vider() {
+        const bool ecrit = ecrire(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(tampon_, tampon_ + sizeof tampon_);
+        return ecrit;
+    }
+
+    // On Windows, through the system's handle: the C library (Wine's at
+    // least) takes a write cut short by the closing of the pipe for a
+    // failure, and loses its cause.
+    static bool ecrire(const char* s, std::size_t n) {
+#ifdef _WIN32
+        const HANDLE sortie = GetStdHandle(STD_OUTPUT_HANDLE);
+#endif
+        while (n > 0) {
+            const auto morceau = static_cast<unsigned int>(std::min<std::size_t>(n, 1u << 30));
+#ifdef _WIN32
+            DWORD ecrits = 0;
+            const bool ok = WriteFile(sortie, s, morceau, &ecrits, nullptr);
+#else
+            const auto ecrits = ::write(1, s, morceau);
+            const bool ok = ecrits >= 0;
+            if (!ok && errno == EINTR)
+                continue;
+#endif
+            if (!ok && LecteurParti())
+                std::_Exit(SortieLecteurParti);
+            if (!ok || ecrits == 0)
+                return false;
+            s += ecrits;
+            n -= static_cast<std::size_t>(ecrits);
+        }
+        return true;
+    }
+
+    char tampon_[1 << 14];
+};
+
+// The bytes read and written are those of every other system: on Windows,
+// the standard streams neither add a CR before each LF, nor take one away,
+// nor stop at a Ctrl-Z.
+void FluxBinaires() {
+#ifdef _WIN32
+    for (FILE* flux : {stdin, stdout, stderr}) {
+        if (const int fd = _fileno(flux); fd >= 0)
+            _setmode(fd, _O_BINARY);
+    }
+#endif
+}
 
 std::string Version() {
     return std::string(Programme) + " " + CALCUL_PENSION_VERSION;
@@ -75,7 +199,6 @@ int Calcul(const pension::TSaisie& saisie) {
 }
 
 int Lot(const std::string& fichier) {
-    std::ios::sync_with_stdio(false);
     if (fichier == "-")
         return pension::TraiterLot(std::cin, std::cout, std::cerr);
     auto refuser = [&](int erreur) {
@@ -130,6 +253,9 @@ int Executer(int argc, char** argv) {
                  "champ, avec les mêmes textes que la fenêtre du calculateur.",
                  Programme};
     FranciserAide(app);
+    // A word that starts with "/" is a file name, never an option, on
+    // Windows as elsewhere: "lot /dossier/cas.csv".
+    app.allow_windows_style_options(false);
     app.set_help_flag("-h,--help", "Affiche cette aide et quitte");
     bool version = false;
     app.add_flag("--version", version, "Affiche la version et quitte");
@@ -181,6 +307,7 @@ int Executer(int argc, char** argv) {
     for (CLI::App* sous : {calcul, lot}) {
         FranciserAide(*sous);
         sous->allow_extras();
+        sous->allow_windows_style_options(false);
     }
     // An option given twice is refused below, by its count.
     for (CLI::Option* o : calcul->get_options())
@@ -266,6 +393,12 @@ int Executer(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    FluxBinaires();
+    // Nothing here uses C's stdio: the C++ streams need not keep in step
+    // with it, and read the input in large blocks.
+    std::ios::sync_with_stdio(false);
+    SortieStandard sortie;
+    std::streambuf* const sortieCpp = std::cout.rdbuf(&sortie);
     int statut = Executer(argc, argv);
     // Whatever the command wrote on the standard output (results, help,
     // version) must have reached it before the status says anything.
@@ -273,5 +406,7 @@ int main(int argc, char** argv) {
         std::cerr << Programme << " : erreur d'écriture des résultats\n";
         statut = pension::SortieMauvaisUsage;
     }
+    // The stream outlives main; its own buffer, empty, takes over again.
+    std::cout.rdbuf(sortieCpp);
     return statut;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing the
 # program need, and does nothing when they are all there.
+#   bash scripts/installer-dependances.sh              # this machine's build
+#   bash scripts/installer-dependances.sh plateformes  # and the cross builds
 set -euo pipefail
 
 PAQUETS=(
@@ -20,6 +22,25 @@ PAQUETS=(
   # and the multiple-precision arithmetic (MPFR, GMP) of the independent checks
   clang libclang-rt-14-dev libcsv-dev libmpfr-dev libgmp-dev
 )
+
+# The builds for other systems and the emulators that run their tests
+# (scripts/tester-plateformes.sh): Linux on 64-bit ARM under QEMU, Windows
+# under Wine (wine64's loader, and the wine command to run the programs by
+# hand); MPFR for the checks of the extended arithmetic.
+PAQUETS_PLATEFORMES=(
+  g++-aarch64-linux-gnu qemu-user-static
+  g++-mingw-w64-x86-64-posix wine64 wine
+  libmpfr-dev
+)
+
+case "${1:-}" in
+  "") ;;
+  plateformes) PAQUETS+=("${PAQUETS_PLATEFORMES[@]}") ;;
+  *)
+    echo "Utilisation : $0 [plateformes]" >&2
+    exit 2
+    ;;
+esac
 
 manquants=()
 for p in "${PAQUETS[@]}"; do

@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
 # The command-line calculator as a user runs it: texts on stdout, messages on
 # stderr, exit statuses.
+#   bash test_cli.sh CALCULATEUR DONNEES [LANCEUR...]
+# A calculator built for another system runs through LANCEUR, its emulator
+# and the emulator's options: qemu-aarch64-static -L /usr/aarch64-linux-gnu.
 set -u
 CLI="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 DONNEES="$2"
+shift 2
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
+if [ $# -gt 0 ]; then
+  # The calculator as the tests call it: a program that runs it through the
+  # emulator.
+  mkdir "$TMP/lanceur"
+  { echo "#!$BASH"; printf 'exec'; printf ' %q' "$@" "$CLI"; echo ' "$@"'; } \
+    >"$TMP/lanceur/calcul-pension-cli"
+  chmod +x "$TMP/lanceur/calcul-pension-cli"
+  CLI="$TMP/lanceur/calcul-pension-cli"
+fi
 echecs=0
 reussites=0
 
@@ -102,12 +115,40 @@ verifier lot-en-tete-incomplet 2 "$TMP/vide" "*" "$CLI" lot "$TMP/mauvais.csv"
 printf 'SMB5A,NBA,SF,AllFam\n15000,20,1,0\n' >"$TMP/bon.csv"
 verifier lot-sans-erreur 0 - "" "$CLI" lot "$TMP/bon.csv"
 
-# Line ends of CR alone, as older spreadsheet and accounting exports write.
-printf 'SMB5A,NBA,SF,AllFam,NbrEnf\r40000,32,1,1,2\r15000,20,0,0,0\r' >"$TMP/cr.csv"
-printf '%s\r' "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur" \
-  "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40," \
-  "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,15000.00,15000.00," >"$TMP/cr.attendu"
-verifier lot-retour-chariot 0 "$TMP/cr.attendu" "" "$CLI" lot "$TMP/cr.csv"
+# The results end their lines as the header does, byte for byte, from a file
+# or from the standard input: LF, CR LF, or CR alone, as older spreadsheet
+# and accounting exports write. No CR is added or taken away on the way in or
+# out, as the text mode of Windows' streams would.
+for fin in lf crlf cr; do
+  case $fin in
+    lf) nl=$'\n' ;;
+    crlf) nl=$'\r\n' ;;
+    cr) nl=$'\r' ;;
+  esac
+  printf "%s$nl" "SMB5A,NBA,SF,AllFam,NbrEnf" "40000,32,1,1,2" "15000,20,0,0,0" >"$TMP/$fin.csv"
+  printf "%s$nl" "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur" \
+    "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40," \
+    "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,15000.00,15000.00," >"$TMP/$fin.attendu"
+  verifier "lot-fin-de-ligne-$fin" 0 "$TMP/$fin.attendu" "" "$CLI" lot "$TMP/$fin.csv"
+  verifier "lot-fin-de-ligne-$fin-entree-standard" 0 "$TMP/$fin.attendu" "" \
+    sh -c "\"\$0\" lot < \"\$1\"" "$CLI" "$TMP/$fin.csv"
+done
+
+# A word that starts with "/" is a file name, never an option (Windows'
+# programs often take "/h" for an option): an absolute path is read, and
+# "/h" is a file like any other.
+case "$TMP" in
+  /*) verifier lot-chemin-absolu 0 "$TMP/lf.attendu" "" "$CLI" lot "$TMP/lf.csv" ;;
+  *) echo "ÉCHEC lot-chemin-absolu : $TMP n'est pas un chemin absolu"; echecs=$((echecs + 1)) ;;
+esac
+for mot in /h /help /version; do
+  verifier "lot-barre-$mot" 2 "$TMP/vide" "calcul-pension-cli : « $mot » : fichier introuvable" \
+    "$CLI" lot "$mot"
+done
+verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : /version
+Pour l'aide : calcul-pension-cli --help" "$CLI" /version
+verifier calcul-barre-salaire 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : /salaire:40000
+Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --annees 32 /salaire:40000
 
 # "--" ends the options: what follows is the file, even "-" or a name that
 # starts with "-".
@@ -139,6 +180,20 @@ for commande in "calcul --salaire 40000 --annees 32" "--help" "--version" "lot -
       sh -c "\"\$0\" $commande >/dev/full" "$CLI"
   fi
 done
+
+# The reader goes away before the end (the results go into "head"): the
+# calculator ends quietly, with the status of a program that SIGPIPE stops
+# (141), whether the signal stops it, as on Linux, or not, on Windows, which
+# has none, or when the caller ignores it. What was read is the start of the
+# results.
+"$CLI" lot "$TMP/l20000.csv" >"$TMP/l20000.resultats"
+head -c 1000 "$TMP/l20000.resultats" >"$TMP/debut"
+for ignorer in "" "trap '' PIPE;"; do
+  verifier "lot-lecteur-parti${ignorer:+-signal-ignore}" 141 "$TMP/debut" "" \
+    "$BASH" -c "$ignorer"' "$0" lot "$1" | head -c 1000; exit "${PIPESTATUS[0]}"' \
+    "$CLI" "$TMP/l20000.csv"
+done
+
 # A refused text writes nothing: its status stays that of the refusal.
 verifier calcul-refuse-sortie-fermee 1 - "'abc' n'est pas une valeur en virgule flottante correcte." \
   sh -c "\"\$0\" calcul --salaire abc --annees 32 >&-" "$CLI"

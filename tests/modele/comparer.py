@@ -1,17 +1,20 @@
 #!/usr/bin/python3
 """Compare la sortie du traitement par lot du programme à celle du modèle.
 
-  python3 comparer.py BINAIRE CORPUS.csv [--max-affichees 20]
+  python3 comparer.py BINAIRE CORPUS.csv [--max-affichees 20] [--lanceur COMMANDE]
 
 Lance `BINAIRE lot CORPUS.csv`, lit sa sortie standard comme un CSV du même
 séparateur que le corpus et vérifie, ligne par ligne, l'en-tête, les colonnes
-d'entrée recopiées et chacun des onze textes de résultat.
+d'entrée recopiées et chacun des onze textes de résultat. Un programme construit
+pour un autre système passe par un émulateur, --lanceur, écrit comme dans un
+shell : --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu".
 Code de sortie : 0 si tout est identique, 1 sinon.
 """
 
 import argparse
 import csv
 import io
+import shlex
 import subprocess
 import sys
 
@@ -41,14 +44,16 @@ def main(argv):
     p.add_argument("binaire")
     p.add_argument("corpus")
     p.add_argument("--max-affichees", type=int, default=20)
+    p.add_argument("--lanceur", default="",
+                   help="émulateur et ses options, devant le programme")
     a = p.parse_args(argv[1:])
 
     sep = separateur_de(a.corpus)
     with open(a.corpus, encoding="utf-8", newline="") as f:
         entree = lire_csv(f.read(), sep)
     try:
-        proc = subprocess.run([a.binaire, "lot", a.corpus], stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE)
+        proc = subprocess.run(shlex.split(a.lanceur) + [a.binaire, "lot", a.corpus],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     except OSError as e:
         print("impossible de lancer %s : %s" % (a.binaire, e))
         return 1

@@ -2,11 +2,14 @@
 """Vérifie le modèle sur ses exemples connus, puis compare le traitement par
 lot du programme au modèle sur plusieurs corpus générés.
 
-  python3 lancer_comparaison.py BINAIRE DOSSIER [NB_LIGNES]
+  python3 lancer_comparaison.py [--lanceur COMMANDE] BINAIRE DOSSIER [NB_LIGNES]
 
 DOSSIER reçoit les corpus (créé au besoin). NB_LIGNES (200000 par défaut)
 est la taille du corpus principal ; les variantes de séparateur, d'ordre des
 colonnes et de colonnes supplémentaires en ont chacune un cinquième.
+Un programme construit pour un autre système passe par un émulateur,
+--lanceur, écrit comme dans un shell :
+  --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu"
 Code de sortie : 0 si le modèle passe ses exemples et que toutes les
 comparaisons sont identiques, 1 sinon.
 """
@@ -33,6 +36,11 @@ VARIANTES = [
 
 
 def main(argv):
+    argv = list(argv)
+    lanceur = []
+    if len(argv) > 2 and argv[1] == "--lanceur":
+        lanceur = ["--lanceur=" + argv[2]]
+        del argv[1:3]
     if len(argv) < 3:
         print(__doc__)
         return 2
@@ -50,7 +58,7 @@ def main(argv):
         print("== corpus %s (%d lignes, %s)" % (nom, n, " ".join(options)))
         generer_corpus.main(["generer_corpus", corpus, str(n)] + options)
         sys.stdout.flush()
-        if comparer.main(["comparer", binaire, corpus]) != 0:
+        if comparer.main(["comparer", binaire, corpus] + lanceur) != 0:
             echec = True
         sys.stdout.flush()
     return 1 if echec else 0

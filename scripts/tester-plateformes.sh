@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the engine and the command-line calculator for two other systems and
+# runs their tests through an emulator, on this machine:
+#   1. Linux on 64-bit ARM (preset arm64): Debian's cross compiler, QEMU;
+#   2. 64-bit Windows (preset windows): MinGW-w64, Wine.
+# On each, in turn: the build, the engine tests (label calcul), the
+# command-line tests (cli) and the comparison with the model (modele). Every
+# part runs even when an earlier one fails; the summary gives the time and the
+# outcome of each, and the status is 0 only when all passed.
+#
+# With arguments, only the presets named:
+#   bash scripts/tester-plateformes.sh windows
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/installer-dependances.sh plateformes || exit 1
+
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(arm64 windows)
+
+bilan=()
+echecs=0
+partie() { # name, command...
+  local nom="$1"; shift
+  local debut=$SECONDS
+  echo "== $nom"
+  if "$@"; then
+    bilan+=("$(printf '%-42s réussi  %4d s' "$nom" $((SECONDS - debut)))")
+  else
+    bilan+=("$(printf '%-42s ÉCHEC   %4d s' "$nom" $((SECONDS - debut)))")
+    echecs=$((echecs + 1))
+  fi
+}
+
+construire() { # preset
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j 2
+}
+
+# Wine's server for the tests stops now rather than a minute after the last
+# program.
+arreter_wine() { # build folder
+  local serveur
+  serveur="$(sed -n 's/^CALCUL_PENSION_WINESERVER:FILEPATH=//p' "$1/CMakeCache.txt" 2>/dev/null)"
+  if [ -n "$serveur" ] && [ -d "$1/wine" ]; then
+    WINEPREFIX="$PWD/$1/wine" "$serveur" -k 2>/dev/null || true
+  fi
+}
+
+for preset in "${presets[@]}"; do
+  partie "construction ($preset)" construire "$preset"
+  partie "tests calcul ($preset)" ctest --preset "$preset" -j 2 -L calcul --no-tests=error
+  partie "tests cli ($preset)" ctest --preset "$preset" -L cli --no-tests=error
+  partie "comparaison au modèle ($preset)" ctest --preset "$preset" -L modele --no-tests=error
+  arreter_wine "build/$preset"
+done
+
+echo "== bilan"
+printf '%s\n' "${bilan[@]}"
+[ "$echecs" -eq 0 ]
