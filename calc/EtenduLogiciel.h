@@ -47,19 +47,14 @@ public:
 
     CALCUL_PENSION_EN_LIGNE constexpr EtenduLogicielT(double d) {
         const std::uint64_t b = std::bit_cast<std::uint64_t>(d);
-        neg_ = b >> 63;
-        const std::int32_t champ = static_cast<std::int32_t>((b >> 52) & 0x7FF);
-        const std::uint64_t fraction = b & ((1ull << 52) - 1);
-        if (champ == 0x7FF) {
-            classe_ = fraction == 0 ? Infini : PasUnNombre;
-            sig_ = fraction == 0 ? Bit63 : Bit63 | (1ull << 62) | (fraction << 11);
-        } else if (champ == 0) {
-            if (fraction != 0)
-                *this = depuisEntier(neg_, fraction, -1074);
-        } else {
+        const std::uint32_t champ = static_cast<std::uint32_t>(b >> 52) & 0x7FF;
+        if (champ - 1 < 0x7FE) [[likely]] { // a normal double: its 53 bits, on top
+            sig_ = (b << 11) | Bit63;
+            exp_ = static_cast<std::int32_t>(champ) - 1023;
+            neg_ = b >> 63;
             classe_ = Fini;
-            sig_ = (fraction | (1ull << 52)) << 11;
-            exp_ = champ - 1023;
+        } else {
+            *this = depuisDoubleHorsNormes(b);
         }
     }
 
@@ -248,6 +243,21 @@ private:
         if (classe == PasUnNombre)
             throw EInvalidOp();
         throw EOverflow();
+    }
+
+    // Zeros, subnormal doubles, infinities and NaNs.
+    static constexpr EtenduLogicielT depuisDoubleHorsNormes(std::uint64_t b) {
+        const bool neg = b >> 63;
+        const std::uint64_t fraction = b & ((1ull << 52) - 1);
+        if (((b >> 52) & 0x7FF) == 0x7FF) {
+            EtenduLogicielT e = infini(neg);
+            if (fraction != 0) {
+                e.classe_ = PasUnNombre;
+                e.sig_ = Bit63 | (1ull << 62) | (fraction << 11);
+            }
+            return e;
+        }
+        return fraction == 0 ? zero(neg) : depuisEntier(neg, fraction, -1074);
     }
 
     // Zeros, subnormal doubles, values beyond the double range, infinities

@@ -60,7 +60,10 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d) {
     if (r.SalP > 15000)
         r.RSS = (K::Taux002 * E(r.SalP)).enDouble();
 
-    const double B = (E(r.SalP) - E(r.RSS)).enDouble();
+    // SalP - RSS in the extended format: rounded to double it is the taxable
+    // base B; the net below continues from the extended value, not from B.
+    const E salaireNet = E(r.SalP) - E(r.RSS);
+    const double B = salaireNet.enDouble();
 
     double T = detail::ImpotBrut<E>(B);
 
@@ -87,23 +90,22 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d) {
     r.RIRG = T;
     r.MajC = d.SF == 1 ? 2500 : 0;
 
-    // Net before the supplements; SalP - RSS is formed again, not taken from B.
-    const double N0 =
-        ((E(r.SalP) - E(r.RSS)) - E(r.RIRG) + E(r.MajC)).enDouble();
+    // Net before the supplements, N0, and the chain that the net continues.
+    const E avantSupplements = (salaireNet - E(r.RIRG)) + E(r.MajC);
+    const double N0 = avantSupplements.enDouble();
 
     r.Rev12 = 0;
     r.CompDif = 0;
     if (d.NBA >= 15 && N0 < 15000) {
-        r.Rev12 = (E(15000.0) - E(N0)).enDouble();
+        const E manque = E(15000.0) - E(N0);
+        r.Rev12 = manque.enDouble();
         if (r.Rev12 > 1500) {
             r.Rev12 = 1500;
-            r.CompDif = ((E(15000.0) - E(N0)) - E(1500.0)).enDouble();
+            r.CompDif = (manque - E(1500.0)).enDouble();
         }
     }
 
-    r.NetM = ((((E(r.SalP) - E(r.RSS)) - E(r.RIRG)) + E(r.MajC)) +
-              E(r.Rev12) + E(r.CompDif))
-                 .enDouble();
+    r.NetM = ((avantSupplements + E(r.Rev12)) + E(r.CompDif)).enDouble();
 
     // The allowance in exact 64-bit arithmetic: the same value as 32-bit
     // arithmetic wherever that does not wrap around, the true value where it
