@@ -46,11 +46,17 @@ arreter_wine() { # build folder
   fi
 }
 
+# The tests are deterministic: a fault fails every run. Under an emulator, a
+# program can now and then fail to start at all (seen once under Wine: a
+# test ended in 0.05 s without a word, and passed on every rerun), so a
+# failed test runs a second time before it counts.
+relancer=(--repeat until-pass:2)
+
 for preset in "${presets[@]}"; do
   partie "construction ($preset)" construire "$preset"
-  partie "tests calcul ($preset)" ctest --preset "$preset" -j 2 -L calcul --no-tests=error
-  partie "tests cli ($preset)" ctest --preset "$preset" -L cli --no-tests=error
-  partie "comparaison au modèle ($preset)" ctest --preset "$preset" -L modele --no-tests=error
+  partie "tests calcul ($preset)" ctest --preset "$preset" -j 2 -L calcul --no-tests=error "${relancer[@]}"
+  partie "tests cli ($preset)" ctest --preset "$preset" -L cli --no-tests=error "${relancer[@]}"
+  partie "comparaison au modèle ($preset)" ctest --preset "$preset" -L modele --no-tests=error "${relancer[@]}"
   arreter_wine "build/$preset"
 done
 
