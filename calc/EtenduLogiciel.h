@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "Bits.h"
 #include "Erreurs.h"
 #include "Mots128.h"
 
@@ -46,7 +47,7 @@ public:
     constexpr EtenduLogicielT() = default;
 
     CALCUL_PENSION_EN_LIGNE constexpr EtenduLogicielT(double d) {
-        const std::uint64_t b = std::bit_cast<std::uint64_t>(d);
+        const std::uint64_t b = CopieBits<std::uint64_t>(d);
         const std::uint32_t champ = static_cast<std::uint32_t>(b >> 52) & 0x7FF;
         if (champ - 1 < 0x7FE) [[likely]] { // a normal double: its 53 bits, on top
             sig_ = (b << 11) | Bit63;
@@ -151,11 +152,11 @@ public:
         const std::uint64_t signe = static_cast<std::uint64_t>(neg_) << 63;
         switch (classe_) {
         case Zero:
-            return std::bit_cast<double>(signe);
+            return CopieBits<double>(signe);
         case Infini:
-            return std::bit_cast<double>(signe | 0x7FF0000000000000ull);
+            return CopieBits<double>(signe | 0x7FF0000000000000ull);
         case PasUnNombre:
-            return std::bit_cast<double>(signe | 0x7FF8000000000000ull | ((sig_ << 2) >> 12));
+            return CopieBits<double>(signe | 0x7FF8000000000000ull | ((sig_ << 2) >> 12));
         default:
             break;
         }
@@ -170,13 +171,13 @@ public:
                 ++e;
             }
             if (e > 1023)
-                return std::bit_cast<double>(signe | 0x7FF0000000000000ull);
-            return std::bit_cast<double>(signe | static_cast<std::uint64_t>(e + 1023) << 52 |
+                return CopieBits<double>(signe | 0x7FF0000000000000ull);
+            return CopieBits<double>(signe | static_cast<std::uint64_t>(e + 1023) << 52 |
                                          (q & ((1ull << 52) - 1)));
         }
         // Subnormal double: a whole number of 2^-1074, at most 2^52 (which
         // is the smallest normal double, encoded the same way).
-        return std::bit_cast<double>(signe | arrondirEntier(sig_, 0, 11 + (-1022 - e)));
+        return CopieBits<double>(signe | arrondirEntier(sig_, 0, 11 + (-1022 - e)));
     }
 
     // The rounding to double of a quantity that is stored: an infinity is
@@ -192,7 +193,7 @@ public:
                                     (static_cast<std::uint64_t>(exp_ + 1022) << 52) + haut;
             if ((b & 0x7FF0000000000000ull) == 0x7FF0000000000000ull) [[unlikely]]
                 echecStockage(Infini);
-            return std::bit_cast<double>(b);
+            return CopieBits<double>(b);
         }
         return enDoubleHorsNormes();
     }
@@ -266,7 +267,7 @@ private:
         if (classe_ >= Infini)
             echecStockage(classe_);
         const double d = versDouble();
-        if (((std::bit_cast<std::uint64_t>(d) >> 52) & 0x7FF) == 0x7FF)
+        if (((CopieBits<std::uint64_t>(d) >> 52) & 0x7FF) == 0x7FF)
             echecStockage(Infini);
         return d;
     }

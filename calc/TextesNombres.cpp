@@ -1,5 +1,7 @@
 #include "TextesNombres.h"
 
+#include "ChiffresDecimaux.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +20,9 @@ FormeDecimale Zero() {
 // The 18 significant digits of |x| rounded to nearest, ties to even, and the
 // exponent E with 10^(E-1) <= D < 10^E.
 int DixHuitChiffres(double x, char (&chiffres)[ChiffresExacts]) {
+#if defined(CALCUL_PENSION_SANS_TO_CHARS_FLOTTANT)
+    return ChiffresSignificatifs(x, ChiffresExacts, chiffres);
+#else
     // "d.ddddddddddddddddde-ddd": at most 24 characters.
     char tampon[32];
     const auto fin = std::to_chars(tampon, tampon + sizeof tampon, std::fabs(x),
@@ -32,6 +37,7 @@ int DixHuitChiffres(double x, char (&chiffres)[ChiffresExacts]) {
     for (; p < fin; ++p)
         exposant = exposant * 10 + (*p - '0');
     return (negatif ? -exposant : exposant) + 1;
+#endif
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Bits.h"
 #include "ConstantesEtendues.h"
 #include "EtenduLogiciel.h"
 
@@ -109,7 +110,7 @@ inline BitsEtendu Operande(Generateur& g, Sorte sorte, const BitsEtendu& autre) 
         return constantes[g.sous(std::size(constantes))].bits();
     }
     case Sorte::DoubleQuelconque:
-        return BitsDeDouble(std::bit_cast<double>(g()));
+        return BitsDeDouble(CopieBits<double>(g()));
     case Sorte::EtenduQuelconque: {
         // One draw a statement: the order of a call's arguments is left to
         // the compiler, and the sequence must be the same everywhere.
@@ -199,7 +200,7 @@ struct Resultat {
 };
 
 inline std::uint64_t DoubleCanonique(double d) {
-    const std::uint64_t b = std::bit_cast<std::uint64_t>(d);
+    const std::uint64_t b = CopieBits<std::uint64_t>(d);
     if ((b & 0x7FF0000000000000ull) == 0x7FF0000000000000ull && (b & 0xFFFFFFFFFFFFFull) != 0)
         return 0x7FF8000000000000ull;
     return b;

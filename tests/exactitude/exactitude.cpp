@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "Bits.h"
 #include "EtenduLogiciel.h"
 #include "EtenduX87.h"
 #include "Operations.h"
@@ -131,7 +132,7 @@ template <class E>
 BitsEtendu Conversion(std::uint64_t x, int sorte) {
     switch (sorte) {
     case 0:
-        return Canonique(E(std::bit_cast<double>(x)).bits());
+        return Canonique(E(CopieBits<double>(x)).bits());
     case 1:
         return E(static_cast<std::int32_t>(static_cast<std::uint32_t>(x))).bits();
     default:

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Bits.h"
 #include "ConstantesEtendues.h"
 #include "Erreurs.h"
 #include "Etendu.h"
@@ -160,7 +161,7 @@ TYPED_TEST(FormatEtendu, ArrondiEnDouble) {
     using E = TypeParam;
     for (const CasDouble& c : VersDouble) {
         const double d = E::depuisBits(c.x).versDouble();
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(c.attendu)) << c.nom;
+        EXPECT_EQ(CopieBits<std::uint64_t>(d), CopieBits<std::uint64_t>(c.attendu)) << c.nom;
     }
     // The sum is rounded to 64 bits first (2^-70 is lost), then to double:
     // the tie goes to 1, where one rounding of the exact sum gives 1 + 2^-52.
@@ -173,7 +174,7 @@ TYPED_TEST(FormatEtendu, ConversionsExactes) {
     for (const double d : {0.0, -0.0, 1.0, -2.5, 0x1p-1074, -0x1p-1022, 0x1.fffffffffffffp1023,
                            18750.02, 0.1}) {
         const E e(d);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(e.versDouble()), std::bit_cast<std::uint64_t>(d))
+        EXPECT_EQ(CopieBits<std::uint64_t>(e.versDouble()), CopieBits<std::uint64_t>(d))
             << d;
         EXPECT_EQ(Texte(e.bits()), Texte(EtenduLogiciel(d).bits())) << d;
     }
@@ -316,7 +317,7 @@ std::vector<std::uint64_t> Champs(const TDonneesCalcul& d) {
     std::vector<std::uint64_t> v;
     for (const double x : {r.TxReel, r.TxMax, r.SalP, r.RSS, r.RIRG, r.MajC, r.Rev12, r.CompDif,
                            r.NetM, r.AllocFam, r.NetMAF})
-        v.push_back(std::bit_cast<std::uint64_t>(x));
+        v.push_back(CopieBits<std::uint64_t>(x));
     return v;
 }
 
@@ -327,8 +328,8 @@ TEST(CalculSelonLeFormat, MemesDoublesSousChaqueFormat) {
                                   std::to_string(10 + g.sous(90)) +
                                   (g.sous(4) == 0 ? std::to_string(g.sous(1000000)) : "");
         const double lu = LireNombreAvec<EtenduLogiciel>(texte);
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(LireNombreAvec<EtenduPortable>(texte)),
-                  std::bit_cast<std::uint64_t>(lu))
+        ASSERT_EQ(CopieBits<std::uint64_t>(LireNombreAvec<EtenduPortable>(texte)),
+                  CopieBits<std::uint64_t>(lu))
             << texte;
         TDonneesCalcul d;
         d.SMB5A = lu;
@@ -339,8 +340,8 @@ TEST(CalculSelonLeFormat, MemesDoublesSousChaqueFormat) {
         const auto logiciel = Champs<EtenduLogiciel>(d);
         ASSERT_EQ(Champs<EtenduPortable>(d), logiciel) << texte;
 #if defined(CALCUL_PENSION_X87_DISPONIBLE)
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(LireNombreAvec<EtenduX87>(texte)),
-                  std::bit_cast<std::uint64_t>(lu))
+        ASSERT_EQ(CopieBits<std::uint64_t>(LireNombreAvec<EtenduX87>(texte)),
+                  CopieBits<std::uint64_t>(lu))
             << texte;
         ASSERT_EQ(Champs<EtenduX87>(d), logiciel) << texte;
 #endif
@@ -377,8 +378,8 @@ TYPED_TEST(FormatEtendu, CasQueDAutresFormatsManquent) {
     EXPECT_EQ(LireNombreAvec<E>("787.327337"), std::nextafter(787.327337, 0.0));
     EXPECT_THROW(LireNombreAvec<E>("1e400"), EOverflow);
     EXPECT_THROW(LireNombreAvec<E>("2e4932"), EConvertError);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(LireNombreAvec<E>("-.")),
-              std::bit_cast<std::uint64_t>(-0.0));
+    EXPECT_EQ(CopieBits<std::uint64_t>(LireNombreAvec<E>("-.")),
+              CopieBits<std::uint64_t>(-0.0));
 }
 
 } // namespace
