@@ -9,24 +9,25 @@ namespace pension {
 
 namespace {
 
-[[noreturn]] void RefuserEntier(std::string_view texte) {
+// The refusal of a text: its message quotes the whole text unchanged.
+[[noreturn]] void Refuser(std::string_view texte, std::string_view suite) {
     std::string message;
-    message.reserve(texte.size() + 50);
+    message.reserve(texte.size() + suite.size() + 2);
     message += '\'';
     message += texte;
-    message += "' n'est pas une valeur entière correcte";
+    message += '\'';
+    message += suite;
     throw EConvertError(std::move(message));
+}
+
+[[noreturn]] void RefuserEntier(std::string_view texte) {
+    Refuser(texte, " n'est pas une valeur entière correcte");
 }
 
 } // namespace
 
 void detail::RefuserNombre(std::string_view texte) {
-    std::string message;
-    message.reserve(texte.size() + 60);
-    message += '\'';
-    message += texte;
-    message += "' n'est pas une valeur en virgule flottante correcte";
-    throw EConvertError(std::move(message));
+    Refuser(texte, " n'est pas une valeur en virgule flottante correcte");
 }
 
 double LireNombre(std::string_view texte) {

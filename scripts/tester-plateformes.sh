@@ -18,23 +18,7 @@ bash scripts/installer-dependances.sh plateformes || exit 1
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(arm64 windows)
 
-bilan=()
-echecs=0
-partie() { # name, command...
-  local nom="$1"; shift
-  local debut=$SECONDS
-  echo "== $nom"
-  if "$@"; then
-    bilan+=("$(printf '%-42s réussi  %4d s' "$nom" $((SECONDS - debut)))")
-  else
-    bilan+=("$(printf '%-42s ÉCHEC   %4d s' "$nom" $((SECONDS - debut)))")
-    echecs=$((echecs + 1))
-  fi
-}
-
-construire() { # preset
-  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j 2
-}
+source scripts/parties.sh
 
 # Wine's server for the tests stops now rather than a minute after the last
 # program.
@@ -60,6 +44,4 @@ for preset in "${presets[@]}"; do
   arreter_wine "build/$preset"
 done
 
-echo "== bilan"
-printf '%s\n' "${bilan[@]}"
-[ "$echecs" -eq 0 ]
+conclure

@@ -16,23 +16,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/installer-dependances.sh || exit 1
 
-bilan=()
-echecs=0
-partie() { # name, command...
-  local nom="$1"; shift
-  local debut=$SECONDS
-  echo "== $nom"
-  if "$@"; then
-    bilan+=("$(printf '%-42s réussi  %4d s' "$nom" $((SECONDS - debut)))")
-  else
-    bilan+=("$(printf '%-42s ÉCHEC   %4d s' "$nom" $((SECONDS - debut)))")
-    echecs=$((echecs + 1))
-  fi
-}
-
-construire() { # preset
-  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j 2
-}
+source scripts/parties.sh
 
 partie "construction optimisée (dev)" construire dev
 partie "tests (dev)" ctest --preset dev -j 2 "$@"
@@ -44,6 +28,4 @@ if [ $# -eq 0 ]; then
   partie "fuzzing (60 s par harnais)" bash scripts/fuzzer.sh 60
 fi
 
-echo "== bilan"
-printf '%s\n' "${bilan[@]}"
-[ "$echecs" -eq 0 ]
+conclure
