@@ -3,6 +3,7 @@
 # program need, and does nothing when they are all there.
 #   bash scripts/installer-dependances.sh              # this machine's build
 #   bash scripts/installer-dependances.sh plateformes  # and the cross builds
+#   bash scripts/installer-dependances.sh web          # and the web page
 set -euo pipefail
 
 PAQUETS=(
@@ -33,11 +34,26 @@ PAQUETS_PLATEFORMES=(
   libmpfr-dev
 )
 
+# The web page (scripts/web.sh, scripts/tester-web.sh): the engine compiled
+# to WebAssembly, Node.js to run it and the tests, npm for the pinned test
+# packages, Chromium driven headless by the end-to-end tests.
+PAQUETS_WEB=(
+  g++ cmake ninja-build python3
+  emscripten chromium
+  fonts-liberation2 fonts-dejavu-core
+)
+# Node.js and npm from Debian, unless the machine already has both (from
+# another source whose packages Debian's npm would conflict with).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  PAQUETS_WEB+=(nodejs npm)
+fi
+
 case "${1:-}" in
   "") ;;
   plateformes) PAQUETS+=("${PAQUETS_PLATEFORMES[@]}") ;;
+  web) PAQUETS=("${PAQUETS_WEB[@]}") ;;
   *)
-    echo "Utilisation : $0 [plateformes]" >&2
+    echo "Utilisation : $0 [plateformes|web]" >&2
     exit 2
     ;;
 esac

@@ -8,8 +8,11 @@
 #include <exception>
 #include <utility>
 
+#include "ReglesFenetre.h"
+
 // The application title: caption of the message and error boxes.
-inline const QString TitreApplication = QStringLiteral("Calcul de Pension Retraite");
+inline const QString TitreApplication = QString::fromUtf8(
+    regles::TitreApplication.data(), static_cast<qsizetype>(regles::TitreApplication.size()));
 
 // The default error box: the message with its final period, the application
 // title as caption, the stop icon and one OK button, modal. The window that

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "ReglesFenetre.h"
+
 namespace {
 
 // List rows of the designed height.
@@ -103,21 +105,24 @@ void ComboSaisie::keyPressEvent(QKeyEvent* touche) {
         return;
     }
 
-    const QString debutTexte = edition->hasSelectedText()
-                                   ? edition->text().left(edition->selectionStart())
-                                   : edition->text();
-    const QString cherche = debutTexte + caractere;
-    for (int i = 0; i < count(); ++i) {
-        const QString entree = itemText(i);
-        if (entree.startsWith(cherche, Qt::CaseInsensitive)) {
-            setCurrentIndex(i);
-            edition->setText(entree);
-            // The added tail is highlighted, the caret after the typed part.
-            edition->setSelection(static_cast<int>(entree.size()),
-                                  -static_cast<int>(entree.size() - cherche.size()));
-            touche->accept();
-            return;
-        }
+    std::vector<std::u16string> liste;
+    liste.reserve(static_cast<std::size_t>(count()));
+    for (int i = 0; i < count(); ++i)
+        liste.push_back(itemText(i).toStdU16String());
+    const auto debut = static_cast<std::size_t>(
+        edition->hasSelectedText() ? edition->selectionStart() : edition->cursorPosition());
+    const auto fin = static_cast<std::size_t>(
+        edition->hasSelectedText() ? edition->selectionEnd() : edition->cursorPosition());
+    const regles::EtatCombo etat = regles::Completer(liste, edition->text().toStdU16String(),
+                                                     debut, fin, caractere.toStdU16String());
+    if (etat.index >= 0) {
+        setCurrentIndex(etat.index);
+        edition->setText(QString::fromStdU16String(etat.texte));
+        // The added tail is highlighted, the caret after the typed part.
+        edition->setSelection(static_cast<int>(etat.selFin),
+                              -static_cast<int>(etat.selFin - etat.selDebut));
+        touche->accept();
+        return;
     }
     // Typed normally, with no entry selected.
     deselectionner();

@@ -23,13 +23,10 @@
 
 #include "Affichage.h"
 #include "BoiteErreur.h"
-#include "Lecture.h"
-#include "TextesNombres.h"
+#include "ReglesFenetre.h"
 #include "ui_RetUnit.h"
 
-const QString TRetCalc::TexteDefil =
-    QStringLiteral("§          Mr:  T.  VARNOLEC   email: t.varnolec@example.org   ORBALINE"
-                   "          §");
+const QString TRetCalc::TexteDefil = QString::fromStdU16String(std::u16string(regles::TexteDefil));
 
 namespace {
 
@@ -269,28 +266,28 @@ bool TRetCalc::SMB5AKeyPress(const QKeyEvent& touche) {
     } else {
         return true; // a key that types no character (arrows, Home, End...)
     }
-    return c == 8 || c == '.' || (c >= '0' && c <= '9');
+    return regles::CaractereAccepte(c);
 }
 
 void TRetCalc::SMB5AExit() {
     QLineEdit* salaire = ui_->SMB5A;
-    const double montant = pension::LireNombre(salaire->text().toStdString());
+    const std::string texte = regles::TexteApresSortie(salaire->text().toStdString());
     // Tabbing into the average gross from a result field selected its whole
     // text: it stays selected once reformatted, so the next digit replaces it.
     const bool toutSelectionne =
         salaire->hasSelectedText() && salaire->selectedText() == salaire->text();
-    salaire->setText(Q(pension::FormatMontant(montant)));
+    salaire->setText(Q(texte));
     if (toutSelectionne)
         salaire->selectAll();
 }
 
 void TRetCalc::AllFamClick() {
-    if (ui_->AllFam->indexChoisi() == 0) {
-        ui_->NbrEnf->setEnabled(false);
-        ui_->NbrEnf->setEditText(QStringLiteral("0"));
-    } else if (ui_->AllFam->indexChoisi() == 1) {
-        ui_->NbrEnf->setEnabled(true);
-    }
+    const regles::EtatEnfants etat = regles::RegleAllocation(ui_->AllFam->indexChoisi());
+    if (!etat.change)
+        return;
+    ui_->NbrEnf->setEnabled(etat.actif);
+    if (etat.remettre)
+        ui_->NbrEnf->setEditText(QString::fromStdU16String(etat.texte));
 }
 
 void TRetCalc::CalculerClick() {
@@ -321,10 +318,9 @@ void TRetCalc::CalculerClick() {
 }
 
 void TRetCalc::EffacerClick() {
-    for (QLineEdit* champ : champsResultat())
-        champ->setText(QStringLiteral("0.00"));
-    ui_->TxReel->setText(QStringLiteral("0.00%"));
-    ui_->TxMax->setText(QStringLiteral("0.00%"));
+    const auto champs = champsResultat();
+    for (std::size_t i = 0; i < champs.size(); ++i)
+        champs[i]->setText(Q(std::string(regles::TextesEffaces[i])));
 }
 
 void TRetCalc::FermerClick() {
@@ -335,7 +331,7 @@ void TRetCalc::Timer1Timer() {
     // The caption turns left by one character.
     const QString s = ui_->DefilInfo->text();
     if (s.size() > 1)
-        ui_->DefilInfo->setText(s.mid(1) + s.at(0));
+        ui_->DefilInfo->setText(QString::fromStdU16String(regles::TourBandeau(s.toStdU16String())));
 }
 
 // ---------------------------------------------------------------- events
@@ -350,9 +346,8 @@ bool TRetCalc::eventFilter(QObject* objet, QEvent* event) {
         // Text composed by an input method passes only if it is made of
         // characters the key filter lets through.
         const QString texte = static_cast<QInputMethodEvent*>(event)->commitString();
-        for (const QChar c : texte)
-            if (c != QLatin1Char('.') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
-                return true;
+        if (!regles::TexteAccepte(texte.toStdU16String()))
+            return true;
     }
     if (event->type() == QEvent::ContextMenu) {
         if (auto* edition = qobject_cast<QLineEdit*>(objet)) {
