@@ -18,30 +18,18 @@
 namespace pension {
 namespace {
 
-// Where the standard library has the floating-point std::to_chars.
-#if !defined(__EMSCRIPTEN__)
-// The digits and the exponent as std::to_chars gives them.
-std::string Reference(double x, int n) {
-    char t[64];
-    const char* const fin =
-        std::to_chars(t, t + sizeof t, std::fabs(x), std::chars_format::scientific, n - 1).ptr;
-    std::string chiffres(1, t[0]);
-    const char* const e = std::strchr(t, 'e');
-    if (n > 1)
-        chiffres.append(t + 2, static_cast<std::size_t>(e - (t + 2)));
-    const int exposant = std::stoi(std::string(e + 1, fin)) + 1;
-    return chiffres + " E" + std::to_string(exposant);
-}
-
 std::string Programme(double x, int n) {
     char c[40];
     const int E = ChiffresSignificatifs(x, n, c);
     return std::string(c, static_cast<std::size_t>(n)) + " E" + std::to_string(E);
 }
 
-TEST(ChiffresSignificatifs, CommeToCharsSurUnMillionDeDoubles) {
+// A million doubles, the same on every platform (the generator and ldexp are
+// exact): amounts as the calculation stores them, doubles of every magnitude
+// and bit pattern, the doubles halfway between two 18-digit numbers, and
+// integers and powers of two.
+template <typename Visiteur> void MillionDeDoubles(Visiteur&& visiter) {
     std::mt19937_64 g(1974);
-    int egalites = 0;
     for (int i = 0; i < 1'000'000; ++i) {
         double x;
         switch (i % 4) {
@@ -60,19 +48,70 @@ TEST(ChiffresSignificatifs, CommeToCharsSurUnMillionDeDoubles) {
             x = std::ldexp(static_cast<double>(k), -j);
             break;
         }
-        default: // integers and powers of two, small and large
-            x = std::ldexp(static_cast<double>((g() % (1ull << 53)) | 1),
-                           static_cast<int>(g() % 200) - 100);
+        default: { // integers and powers of two, small and large (one draw a
+                   // statement: the order of a call's arguments varies)
+            const std::uint64_t k = (g() % (1ull << 53)) | 1;
+            const int e = static_cast<int>(g() % 200) - 100;
+            x = std::ldexp(static_cast<double>(k), e);
             break;
         }
+        }
+        visiter(x);
+    }
+}
+
+// FNV-1a of the 18-digit forms of the million doubles, as std::to_chars gives
+// them in the native build: where the standard library lacks it (the
+// WebAssembly build), the program's own digits must give the same digest.
+constexpr std::uint64_t EmpreinteToChars = EMPREINTE_TO_CHARS;
+
+std::uint64_t Empreinte(std::string (*chiffres)(double, int)) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    MillionDeDoubles([&](double x) {
+        for (const char c : chiffres(x, 18) + "|") {
+            h ^= static_cast<unsigned char>(c);
+            h *= 0x100000001b3ull;
+        }
+    });
+    return h;
+}
+
+TEST(ChiffresSignificatifs, EmpreinteDuMillionCommeToChars) {
+    EXPECT_EQ(Empreinte(Programme), EmpreinteToChars) << std::hex << Empreinte(Programme);
+}
+
+
+// Where the standard library has the floating-point std::to_chars.
+#if !defined(__EMSCRIPTEN__)
+// The digits and the exponent as std::to_chars gives them.
+std::string Reference(double x, int n) {
+    char t[64];
+    const char* const fin =
+        std::to_chars(t, t + sizeof t, std::fabs(x), std::chars_format::scientific, n - 1).ptr;
+    std::string chiffres(1, t[0]);
+    const char* const e = std::strchr(t, 'e');
+    if (n > 1)
+        chiffres.append(t + 2, static_cast<std::size_t>(e - (t + 2)));
+    const int exposant = std::stoi(std::string(e + 1, fin)) + 1;
+    return chiffres + " E" + std::to_string(exposant);
+}
+
+TEST(ChiffresSignificatifs, CommeToCharsSurUnMillionDeDoubles) {
+    int egalites = 0;
+    int ecarts = 0;
+    MillionDeDoubles([&](double x) {
         const std::string attendu = Reference(x, 18);
-        ASSERT_EQ(Programme(x, 18), attendu) << std::hexfloat << x;
+        if (Programme(x, 18) != attendu && ++ecarts <= 5)
+            ADD_FAILURE() << std::hexfloat << x << ": " << Programme(x, 18) << " au lieu de "
+                          << attendu;
         // Ties to even: the 19-digit form ends in 5 and nothing follows.
         const std::string dixNeuf = Reference(x, 19);
         egalites += dixNeuf[18] == '5' && Reference(x, 25).substr(19, 6) == "000000";
-    }
+    });
     // The draws above do reach the ties.
     EXPECT_GT(egalites, 1000);
+    // The digest that the builds without std::to_chars check.
+    EXPECT_EQ(Empreinte(Reference), EmpreinteToChars) << std::hex << Empreinte(Reference);
 }
 
 TEST(ChiffresSignificatifs, BornesEtPrecisions) {

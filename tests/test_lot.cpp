@@ -302,7 +302,7 @@ TEST(Lot, EcritureImpossible) {
         std::size_t capacite;
         bool echecAuVidage;
     };
-    const std::size_t tout = std::size_t{1} << 40;
+    const std::size_t tout = std::size_t{1} << (sizeof(std::size_t) * 8 - 2);
     for (const Cas c : {Cas{0, 0, false}, Cas{2, 0, false}, Cas{2, 50, false}, Cas{2, tout, true},
                         Cas{100, 3000, false}, Cas{100, tout, true}, Cas{20000, 0, false},
                         Cas{20000, 100000, false}, Cas{20000, tout, true}}) {

@@ -21,6 +21,12 @@ if [ $# -gt 0 ]; then
 fi
 echecs=0
 reussites=0
+# Node.js opens /dev/null in place of a closed standard stream before the
+# program starts: under it, a closed output cannot be told from an empty one.
+sortie_fermee_visible=1
+if [ $# -gt 0 ] && { [ "$(basename "$1")" = node ] || [ "$(basename "$1")" = nodejs ]; }; then
+  sortie_fermee_visible=0
+fi
 
 verifier() { # nom, statut attendu, fichier attendu de stdout ou "-", texte attendu de stderr ou "*"
   local nom="$1" statut="$2" sortie="$3" erreurs="$4"; shift 4
@@ -169,12 +175,16 @@ for lignes in 0 2 300 20000; do
     verifier "lot-$lignes-lignes-disque-plein" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
       sh -c "\"\$0\" lot \"\$1\" >/dev/full" "$CLI" "$TMP/l$lignes.csv"
   fi
-  verifier "lot-$lignes-lignes-sortie-fermee" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
-    sh -c "\"\$0\" lot \"\$1\" >&-" "$CLI" "$TMP/l$lignes.csv"
+  if [ "$sortie_fermee_visible" -eq 1 ]; then
+    verifier "lot-$lignes-lignes-sortie-fermee" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
+      sh -c "\"\$0\" lot \"\$1\" >&-" "$CLI" "$TMP/l$lignes.csv"
+  fi
 done
 for commande in "calcul --salaire 40000 --annees 32" "--help" "--version" "lot --help"; do
-  verifier "sortie-fermee-$commande" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
-    sh -c "\"\$0\" $commande >&-" "$CLI"
+  if [ "$sortie_fermee_visible" -eq 1 ]; then
+    verifier "sortie-fermee-$commande" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
+      sh -c "\"\$0\" $commande >&-" "$CLI"
+  fi
   if [ -w /dev/full ]; then
     verifier "disque-plein-$commande" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
       sh -c "\"\$0\" $commande >/dev/full" "$CLI"

@@ -1,0 +1,82 @@
+// The web page's interface to the engine, as the page calls it: texts and
+// positions cross between JavaScript's UTF-16 strings and the engine, and
+// every answer has the shape the page reads.
+//   node --test tests/liaison/test_liaison.mjs   (CALCUL_PENSION_SITE: the built site)
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+
+const site = process.env.CALCUL_PENSION_SITE ?? "build/web/site";
+const { default: CalculPension } = await import(pathToFileURL(join(site, "calcul-pension.js")));
+// The module is built for browsers, which fetch the .wasm beside it.
+const moteur = await CalculPension({ wasmBinary: readFileSync(join(site, "calcul-pension.wasm")) });
+
+const CHAMPS = ["TxReel", "TxMax", "SalP", "RSS", "RIRG", "MajC", "Rev12", "CompDif", "NetM", "NetMAF"];
+
+test("titres, listes et textes fixes", () => {
+  assert.equal(moteur.titreApplication(), "Calcul de Pension Retraite");
+  assert.equal(moteur.titreFenetre(), "Calcul Pension de Retraite (Mr T. VARNOLEC) ");
+  assert.deepEqual(moteur.listeAnnees(), Array.from({ length: 36 }, (_, i) => String(i + 5)));
+  assert.deepEqual(moteur.listeEnfants(), Array.from({ length: 16 }, (_, i) => String(i)));
+  assert.deepEqual(moteur.nomsChamps(), CHAMPS);
+  assert.deepEqual(moteur.textesEffaces(), ["0.00%", "0.00%", ...Array(8).fill("0.00")]);
+  assert.equal(moteur.libellesChamps()[4], "Retenue I.R.G:");
+  const defil = moteur.texteDefil();
+  assert.ok(defil.startsWith("\u00a7          Mr:  T.  VARNOLEC   email: "), defil);
+  assert.ok(defil.endsWith("   ORBALINE          \u00a7"), defil);
+});
+
+test("calcul : textes écrits, message et erreurs", () => {
+  const cas = [
+    // salary, years, chosen, SF, AllFam, children → message, texts written, error
+    [["40000", "32", true, 1, 1, "2"], "",
+      ["80%", "80%", "32000.00", "640.00", "2035.60", "2500.00", "0.00", "0.00", "31824.40", "33024.40"], ""],
+    [["40000", "32", true, 1, 1, "abc"], "",
+      ["80%", "80%", "32000.00", "640.00", "2035.60", "2500.00", "0.00", "0.00", "31824.40"],
+      "'abc' n'est pas une valeur entière correcte."],
+    [["40000", "32", true, 1, 0, "abc"], "",
+      ["80%", "80%", "32000.00", "640.00", "2035.60", "2500.00", "0.00", "0.00", "31824.40", "31824.40"], ""],
+    [["0", "Années", false, 1, 0, "0"], "Choisir Nombre Années...", [], ""],
+    [["", "Années", false, 1, 0, "0"], "", [], "'' n'est pas une valeur en virgule flottante correcte."],
+    [["1.2.3", "20", true, 0, 0, "0"], "", [], "'1.2.3' n'est pas une valeur en virgule flottante correcte."],
+    [["1" + "0".repeat(400), "20", true, 0, 0, "0"], "", [], "Débordement en virgule flottante."],
+  ];
+  for (const [entrees, message, textes, erreur] of cas) {
+    const r = moteur.calculer(...entrees);
+    assert.deepEqual(r, { message, textes, erreur }, JSON.stringify(entrees));
+  }
+  // Texts beyond Latin-1 reach the readers whole and come back in the error.
+  assert.equal(moteur.calculer("1€", "20", true, 0, 0, "0").erreur,
+    "'1€' n'est pas une valeur en virgule flottante correcte.");
+});
+
+test("complétion : positions en unités UTF-16", () => {
+  const annees = moteur.listeAnnees();
+  assert.deepEqual(moteur.completer(annees, "Années", 0, 6, "2"), { texte: "20", selDebut: 1, selFin: 2, index: 15 });
+  assert.deepEqual(moteur.completer(annees, "20", 1, 2, "5"), { texte: "25", selDebut: 2, selFin: 2, index: 20 });
+  assert.deepEqual(moteur.completer(annees, "40", 1, 2, "5"), { texte: "45", selDebut: 2, selFin: 2, index: -1 });
+  // "é" is one unit, "😀" two: the caret lands after them as the page counts.
+  assert.deepEqual(moteur.completer(annees, "é", 1, 1, "😀"), { texte: "é😀", selDebut: 3, selFin: 3, index: -1 });
+  assert.deepEqual(moteur.completer(annees, "😀1", 2, 2, "x"), { texte: "😀x1", selDebut: 3, selFin: 3, index: -1 });
+  assert.deepEqual(moteur.completer(["Été", "Non"], "", 0, 0, "é"), { texte: "Été", selDebut: 1, selFin: 3, index: 0 });
+});
+
+test("filtre, sortie, allocation et bandeau", () => {
+  for (const c of ["0", "5", "9", ".", "\b"]) assert.equal(moteur.caractereAccepte(c), true, c);
+  for (const c of ["a", "-", ",", " ", "٣", "\u0016", "", "12"]) assert.equal(moteur.caractereAccepte(c), false, c);
+  assert.equal(moteur.texteAccepte("12.50"), true);
+  assert.equal(moteur.texteAccepte("12,50"), false);
+  assert.deepEqual(moteur.regleSortie("12.5"), { texte: "12.50", erreur: "" });
+  assert.deepEqual(moteur.regleSortie("0.5"), { texte: ".50", erreur: "" });
+  assert.deepEqual(moteur.regleSortie("1.2.3"),
+    { texte: "1.2.3", erreur: "'1.2.3' n'est pas une valeur en virgule flottante correcte." });
+  assert.deepEqual(moteur.regleAllocation(0), { change: true, actif: false, remettre: true, texte: "0" });
+  assert.deepEqual(moteur.regleAllocation(1), { change: true, actif: true, remettre: false, texte: "" });
+  assert.equal(moteur.tourBandeau(""), "");
+  assert.equal(moteur.tourBandeau("§ab"), "ab§");
+  let legende = moteur.texteDefil();
+  for (let i = 0; i < legende.length; i++) legende = moteur.tourBandeau(legende);
+  assert.equal(legende, moteur.texteDefil());
+});
