@@ -8,4 +8,9 @@ TResultatCalcul CalculerPension(const TDonneesCalcul& d) {
     return CalculerPensionAvec<Etendu>(d);
 }
 
+TResultatCalcul CalculerPensionDetaillee(const TDonneesCalcul& d, TDetailCalcul& detail) {
+    detail = TDetailCalcul{};
+    return CalculerPensionAvec<Etendu, true>(d, &detail);
+}
+
 } // namespace pension

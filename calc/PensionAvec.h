@@ -44,8 +44,11 @@ E FacteurAbattementRetraite(double B, bool& applicable) {
 
 } // namespace detail
 
-template <class E>
-TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d) {
+// With AvecDetail, the intermediate quantities are kept in *trace as well;
+// without it, nothing of them is kept and the calculation costs the same.
+template <class E, bool AvecDetail = false>
+TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d,
+                                    [[maybe_unused]] TDetailCalcul* trace = nullptr) {
     using K = ConstantesEtendues<E>;
     TResultatCalcul r;
 
@@ -53,6 +56,8 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d) {
     r.TxMax = r.TxReel;
     if (r.TxMax > 80)
         r.TxMax = 80;
+    if constexpr (AvecDetail)
+        trace->tauxPlafonne = r.TxReel > 80;
 
     r.SalP = Diviser(E(verifierEntree(d.SMB5A)) * E(r.TxMax), E(100.0)).enDouble();
 
@@ -66,8 +71,24 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d) {
     const double B = salaireNet.enDouble();
 
     double T = detail::ImpotBrut<E>(B);
+    if constexpr (AvecDetail) {
+        trace->retenueSecuriteSociale = r.SalP > 15000;
+        trace->assiette = B;
+        trace->tranche = B <= 10000    ? TrancheImpot::Exoneree
+                          : B <= 30000  ? TrancheImpot::Vingt
+                          : B <= 120000 ? TrancheImpot::Trente
+                                        : TrancheImpot::TrenteCinq;
+        trace->impotBrut = T;
+    }
 
     double A = (K::Taux040 * E(T)).enDouble();
+    if constexpr (AvecDetail) {
+        trace->abattementCalcule = A;
+        trace->borne = T == 0      ? BorneAbattement::ImpotNul
+                        : A < 1000  ? BorneAbattement::Plancher
+                        : A > 1500  ? BorneAbattement::Plafond
+                                    : BorneAbattement::Aucune;
+    }
     if (A < 1000)
         A = 1000;
     if (A > 1500)
@@ -75,6 +96,10 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d) {
     if (T == 0)
         A = 0;
     T = (E(T) - E(A)).enDouble();
+    if constexpr (AvecDetail) {
+        trace->abattementGeneral = A;
+        trace->impotApresAbattement = T;
+    }
 
     // Low-pension exemption.
     if (B <= 20000)
@@ -83,9 +108,18 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d) {
     bool applicable = false;
     const E f = detail::FacteurAbattementRetraite<E>(B, applicable);
     double R = applicable ? (f * E(T)).enDouble() : 0.0;
+    if constexpr (AvecDetail) {
+        trace->exoneration = B <= 20000;
+        trace->impotAvantRetraite = T;
+        trace->bandeRetraite = !applicable ? 0 : B <= 25000 ? 1 : B <= 30000 ? 2 : B <= 35000 ? 3 : 4;
+        trace->abattementRetraiteCalcule = R;
+        trace->abattementRetraitePlafonne = R > 1000;
+    }
     if (R > 1000)
         R = 1000;
     T = (E(T) - E(R)).enDouble();
+    if constexpr (AvecDetail)
+        trace->abattementRetraite = R;
 
     r.RIRG = T;
     r.MajC = d.SF == 1 ? 2500 : 0;
@@ -96,9 +130,20 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d) {
 
     r.Rev12 = 0;
     r.CompDif = 0;
+    if constexpr (AvecDetail) {
+        trace->netAvantComplements = N0;
+        trace->anneesSuffisantes = d.NBA >= 15;
+        trace->sousPlancher = N0 < 15000;
+        trace->manque = 0;
+        trace->revalorisationPlafonnee = false;
+    }
     if (d.NBA >= 15 && N0 < 15000) {
         const E manque = E(15000.0) - E(N0);
         r.Rev12 = manque.enDouble();
+        if constexpr (AvecDetail) {
+            trace->manque = r.Rev12;
+            trace->revalorisationPlafonnee = r.Rev12 > 1500;
+        }
         if (r.Rev12 > 1500) {
             r.Rev12 = 1500;
             r.CompDif = (manque - E(1500.0)).enDouble();
