@@ -1,5 +1,7 @@
 #include "Affichage.h"
 
+#include "Explication.h"
+
 #include "Erreurs.h"
 #include "Lecture.h"
 #include "Pension.h"
@@ -7,10 +9,11 @@
 
 namespace pension {
 
-void CalculerAffichage(const TSaisie& saisie, TAffichage& a) {
+void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail) {
     a.nbEcrits = 0;
     a.anneesManquantes = false;
     a.erreur.clear();
+    a.calcul.reset();
     try {
         TDonneesCalcul d;
         d.SMB5A = LireNombre(saisie.SMB5A);
@@ -34,7 +37,8 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a) {
             }
         }
 
-        const TResultatCalcul r = CalculerPension(d);
+        TDetailCalcul trace;
+        const TResultatCalcul r = detail ? CalculerPensionDetaillee(d, trace) : CalculerPension(d);
         a.textes[0] = FormatTaux(r.TxReel);
         a.textes[1] = FormatTaux(r.TxMax);
         a.textes[2] = FormatMontant(r.SalP);
@@ -45,6 +49,11 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a) {
         a.textes[7] = FormatMontant(r.CompDif);
         a.textes[8] = FormatMontant(r.NetM);
         a.nbEcrits = 9;
+        if (detail) {
+            const bool avecAllocation = refusEnfants.empty();
+            a.calcul = TCalculDetaille{d, r, trace, avecAllocation,
+                                       ExpliquerCalcul(d, r, trace, avecAllocation)};
+        }
 
         if (!refusEnfants.empty()) {
             a.erreur = TexteBoiteErreur(refusEnfants);
@@ -57,9 +66,9 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a) {
     }
 }
 
-TAffichage CalculerAffichage(const TSaisie& saisie) {
+TAffichage CalculerAffichage(const TSaisie& saisie, bool detail) {
     TAffichage a;
-    CalculerAffichage(saisie, a);
+    CalculerAffichage(saisie, a, detail);
     return a;
 }
 

@@ -5,8 +5,12 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "Pension.h"
 
 namespace pension {
 
@@ -57,11 +61,31 @@ struct TSaisie {
     bool NBAChoisi = true; // an entry of the years list is selected
 };
 
+// One step of the explanation of a calculation (Explication.h).
+struct TEtape {
+    std::string nom;            // what the step computes, in words
+    std::string montant;        // its amount, as the fields show amounts
+    std::string phrase;         // the rule that applied, with its figures
+    std::optional<Champ> champ; // the result field it explains, if any
+};
+
+// One calculation with its intermediate quantities and its explanation.
+struct TCalculDetaille {
+    TDonneesCalcul donnees;
+    TResultatCalcul resultat;
+    TDetailCalcul detail;
+    bool avecAllocation = true; // false when the children count was refused
+    std::vector<TEtape> etapes; // the explanation, for the fields written
+};
+
 struct TAffichage {
     std::array<std::string, NombreChamps> textes; // in writing order
     std::size_t nbEcrits = 0;                     // the first nbEcrits fields were written
     bool anneesManquantes = false;                // stopped on the missing-years message
     std::string erreur;                           // text of the error box, empty without failure
+    // With the detail asked for and the calculation run: its quantities and
+    // its explanation, which covers exactly the fields written.
+    std::optional<TCalculDetaille> calcul;
 
     bool ecrit(Champ c) const { return static_cast<std::size_t>(c) < nbEcrits; }
     const std::string& texte(Champ c) const { return textes[static_cast<std::size_t>(c)]; }
@@ -72,7 +96,9 @@ struct TAffichage {
 // years chosen or a refused years text write nothing; a floating-point
 // failure of the calculation writes nothing; a refused children text (only
 // read when the allowance is claimed) leaves the last field unwritten.
-void CalculerAffichage(const TSaisie& saisie, TAffichage& affichage);
-TAffichage CalculerAffichage(const TSaisie& saisie);
+// With `detail`, the calculation also gives its intermediate quantities and
+// its explanation (affichage.calcul).
+void CalculerAffichage(const TSaisie& saisie, TAffichage& affichage, bool detail = false);
+TAffichage CalculerAffichage(const TSaisie& saisie, bool detail = false);
 
 } // namespace pension

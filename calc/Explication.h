@@ -14,13 +14,6 @@
 
 namespace pension {
 
-struct TEtape {
-    std::string nom;              // what the step computes, in words
-    std::string montant;          // its amount, as the fields show amounts
-    std::string phrase;           // the rule that applied, with its figures
-    std::optional<Champ> champ;   // the result field it explains, if any
-};
-
 // The steps of one calculation, in the order in which they are computed:
 // the ten result fields with, before the income tax, the taxable base, the
 // gross tax, the general abatement, the exemption and the retiree abatement,
