@@ -9,7 +9,7 @@
 
 namespace pension {
 
-void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail) {
+void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool explication) {
     a.nbEcrits = 0;
     a.anneesManquantes = false;
     a.erreur.clear();
@@ -51,8 +51,9 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail) {
         a.nbEcrits = 9;
         if (detail) {
             const bool avecAllocation = refusEnfants.empty();
-            a.calcul = TCalculDetaille{d, r, trace, avecAllocation,
-                                       ExpliquerCalcul(d, r, trace, avecAllocation)};
+            a.calcul = TCalculDetaille{d, r, trace, avecAllocation, {}};
+            if (explication)
+                a.calcul->etapes = ExpliquerCalcul(d, r, trace, avecAllocation);
         }
 
         if (!refusEnfants.empty()) {

@@ -96,9 +96,10 @@ struct TAffichage {
 // years chosen or a refused years text write nothing; a floating-point
 // failure of the calculation writes nothing; a refused children text (only
 // read when the allowance is claimed) leaves the last field unwritten.
-// With `detail`, the calculation also gives its intermediate quantities and
-// its explanation (affichage.calcul).
-void CalculerAffichage(const TSaisie& saisie, TAffichage& affichage, bool detail = false);
+// With `detail`, the calculation also gives its intermediate quantities
+// (affichage.calcul) and, unless `explication` is false, its explanation.
+void CalculerAffichage(const TSaisie& saisie, TAffichage& affichage, bool detail = false,
+                       bool explication = true);
 TAffichage CalculerAffichage(const TSaisie& saisie, bool detail = false);
 
 } // namespace pension

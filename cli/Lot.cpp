@@ -1,6 +1,7 @@
 #include "Lot.h"
 
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "Affichage.h"
 #include "Csv.h"
+#include "TextesNombres.h"
 
 namespace pension {
 
@@ -110,7 +112,44 @@ private:
 
 } // namespace
 
-int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages) {
+namespace {
+
+const char* TexteTranche(TrancheImpot t) {
+    switch (t) {
+    case TrancheImpot::Vingt:
+        return "20%";
+    case TrancheImpot::Trente:
+        return "30%";
+    case TrancheImpot::TrenteCinq:
+        return "35%";
+    default:
+        return "0%";
+    }
+}
+
+// The detail columns of a row; empty where the row was not computed, and the
+// allowance empty where the children count was refused.
+void EcrireDetail(std::string& out, char sep, const TAffichage& a) {
+    if (!a.calcul) {
+        out.append(std::size(ColonnesDetail), sep);
+        return;
+    }
+    const TDetailCalcul& x = a.calcul->detail;
+    for (const std::string& texte :
+         {FormatMontant(x.assiette), std::string(TexteTranche(x.tranche)),
+          FormatMontant(x.impotBrut), FormatMontant(x.abattementGeneral),
+          FormatMontant(x.abattementRetraite), FormatMontant(x.netAvantComplements)}) {
+        out += sep;
+        out += texte;
+    }
+    out += sep;
+    if (a.calcul->avecAllocation)
+        out += FormatMontant(a.calcul->resultat.AllocFam);
+}
+
+} // namespace
+
+int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages, bool detail) {
     csv::SourceLignes source(entree);
     csv::SourceLignes::Ligne premiere;
     // The header is the first line that is not blank. A byte-order mark at
@@ -163,6 +202,12 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
     }
     out += sep;
     out += "Erreur";
+    if (detail) {
+        for (const char* nom : ColonnesDetail) {
+            out += sep;
+            out += nom;
+        }
+    }
     out += finLigne;
 
     csv::Lecteur lecteur(source, sep, nbEntree);
@@ -189,6 +234,8 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
             out.append(NombreChamps, sep);
             out += sep;
             csv::EcrireChamp(out, csv::DecrireProbleme(e, nbEntree), sep);
+            if (detail)
+                out.append(std::size(ColonnesDetail), sep);
             // Fields beyond the header's columns are not lost: they follow
             // the error.
             for (std::size_t i = nbEntree; i < e.nbChamps; ++i) {
@@ -202,7 +249,7 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
             saisie.SF = texte(ColSF, {});
             saisie.AllFam = texte(ColAllFam, {});
             saisie.NbrEnf = texte(ColNbrEnf, "0");
-            CalculerAffichage(saisie, affichage);
+            CalculerAffichage(saisie, affichage, detail, false);
             // Result texts hold only digits, '.', '-', '%' and 'E': never
             // anything that needs quotes.
             for (std::size_t i = 0; i < NombreChamps; ++i) {
@@ -212,6 +259,8 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages)
             }
             out += sep;
             csv::EcrireChamp(out, affichage.erreur, sep);
+            if (detail)
+                EcrireDetail(out, sep, affichage);
         }
         out += finLigne;
         ecrit = sortie.peutVider();

@@ -16,7 +16,17 @@ inline constexpr int SortieMauvaisUsage = 2;
 // for each row read, in order; messages for the user go to `messages`.
 // Returns 0 when every row could be read, 1 when some row was malformed, 2
 // when the input cannot be used at all (no header, missing columns, read or
-// write error).
-int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages);
+// write error). With `detail`, the columns of ColonnesDetail follow the error
+// column: the calculation's intermediate quantities, empty where the row was
+// not computed.
+int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages,
+               bool detail = false);
+
+// The detail columns: taxable base, income-tax bracket, gross tax, general
+// abatement, retiree abatement, net before supplements, family allowance.
+inline constexpr const char* ColonnesDetail[] = {"Assiette",           "Tranche",
+                                                 "ImpotBrut",          "AbattementGeneral",
+                                                 "AbattementRetraite", "NetAvantComplements",
+                                                 "AllocFam"};
 
 } // namespace pension

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "Affichage.h"
+#include "Explication.h"
 #include "Lot.h"
 
 #ifdef _WIN32
@@ -184,12 +186,55 @@ std::string DecrireErreurUsage(const CLI::ParseError& e) {
     return detail;
 }
 
-int Calcul(const pension::TSaisie& saisie) {
-    const pension::TAffichage a = pension::CalculerAffichage(saisie);
-    for (const pension::Champ c : pension::OrdreAffichage) {
-        if (a.ecrit(c))
-            std::cout << pension::LibellesChamps[static_cast<std::size_t>(c)] << ' ' << a.texte(c)
-                      << '\n';
+// One case as a JSON object: the inputs as given, the ten texts under their
+// field names (null where not written), the error text or null and, with the
+// detail, the steps of the explanation. Texts are kept byte for byte; bytes
+// that are not UTF-8, which JSON cannot carry, become U+FFFD.
+std::string Json(const pension::TSaisie& saisie, const pension::TAffichage& a, bool detail) {
+    using nlohmann::ordered_json;
+    ordered_json objet;
+    objet["entrees"] = {{"salaire", saisie.SMB5A},
+                        {"annees", saisie.NBA},
+                        {"situation", saisie.SF},
+                        {"allocation", saisie.AllFam},
+                        {"enfants", saisie.NbrEnf}};
+    ordered_json resultats = ordered_json::object();
+    for (std::size_t i = 0; i < pension::NombreChamps; ++i)
+        resultats[std::string(pension::NomsChamps[i])] =
+            i < a.nbEcrits ? ordered_json(a.textes[i]) : ordered_json(nullptr);
+    objet["resultats"] = resultats;
+    objet["erreur"] = a.erreur.empty() ? ordered_json(nullptr) : ordered_json(a.erreur);
+    if (detail) {
+        ordered_json etapes = ordered_json::array();
+        if (a.calcul) {
+            for (const pension::TEtape& e : a.calcul->etapes) {
+                etapes.push_back(
+                    {{"nom", e.nom},
+                     {"champ", e.champ ? ordered_json(std::string(pension::NomsChamps[
+                                             static_cast<std::size_t>(*e.champ)]))
+                                       : ordered_json(nullptr)},
+                     {"montant", e.montant},
+                     {"phrase", e.phrase}});
+            }
+        }
+        objet["etapes"] = etapes;
+    }
+    return objet.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+int Calcul(const pension::TSaisie& saisie, bool detail, bool json) {
+    const pension::TAffichage a = pension::CalculerAffichage(saisie, detail);
+    if (json) {
+        std::cout << Json(saisie, a, detail) << '\n';
+    } else {
+        for (const pension::Champ c : pension::OrdreAffichage) {
+            if (a.ecrit(c))
+                std::cout << pension::LibellesChamps[static_cast<std::size_t>(c)] << ' '
+                          << a.texte(c) << '\n';
+        }
+        if (detail && a.calcul) {
+            std::cout << '\n' << pension::TexteExplication(a.calcul->etapes);
+        }
     }
     if (!a.erreur.empty()) {
         std::cerr << a.erreur << '\n';
@@ -198,9 +243,9 @@ int Calcul(const pension::TSaisie& saisie) {
     return pension::SortieSucces;
 }
 
-int Lot(const std::string& fichier) {
+int Lot(const std::string& fichier, bool detail) {
     if (fichier == "-")
-        return pension::TraiterLot(std::cin, std::cout, std::cerr);
+        return pension::TraiterLot(std::cin, std::cout, std::cerr, detail);
     auto refuser = [&](int erreur) {
         std::cerr << Programme << " : « " << fichier << " » : " << RaisonFichier(erreur) << '\n';
         return pension::SortieMauvaisUsage;
@@ -211,7 +256,7 @@ int Lot(const std::string& fichier) {
     std::ifstream entree(fichier, std::ios::binary);
     if (!entree)
         return refuser(errno);
-    return pension::TraiterLot(entree, std::cout, std::cerr);
+    return pension::TraiterLot(entree, std::cout, std::cerr, detail);
 }
 
 // The words of the command line as the parser is to see them, and the words
@@ -294,6 +339,16 @@ int Executer(int argc, char** argv) {
         ->add_option("--enfants", enfants,
                      "Nombre d'enfants, lu seulement avec l'allocation (par défaut 0)")
         ->type_name("TEXTE");
+    bool detailCalcul = false;
+    calcul->add_flag("--detail", detailCalcul,
+                     "Explique chaque résultat, une étape par ligne, après les dix résultats");
+    std::string format = "texte";
+    calcul
+        ->add_option("--format", format,
+                     "texte (par défaut) : une ligne par résultat ; json : un objet JSON avec "
+                     "les entrées, les résultats, l'erreur et, avec --detail, les étapes")
+        ->type_name("texte|json")
+        ->check(CLI::IsMember({"texte", "json"}));
 
     std::string fichier = "-";
     CLI::App* lot = app.add_subcommand(
@@ -303,6 +358,10 @@ int Executer(int argc, char** argv) {
     lot->set_help_flag("-h,--help", "Affiche cette aide et quitte");
     lot->add_option("FICHIER", fichier, "Fichier CSV à lire ; entrée standard si absent ou « - »")
         ->type_name("");
+    bool detailLot = false;
+    lot->add_flag("--detail", detailLot,
+                  "Ajoute après Erreur les colonnes Assiette, Tranche, ImpotBrut, "
+                  "AbattementGeneral, AbattementRetraite, NetAvantComplements et AllocFam");
 
     for (CLI::App* sous : {calcul, lot}) {
         FranciserAide(*sous);
@@ -380,10 +439,10 @@ int Executer(int argc, char** argv) {
         saisie.SF = situation;
         saisie.AllFam = allocation;
         saisie.NbrEnf = enfants;
-        return Calcul(saisie);
+        return Calcul(saisie, detailCalcul, format == "json");
     }
     if (lot->parsed())
-        return Lot(fichier);
+        return Lot(fichier, detailLot);
 
     std::cerr << Programme << " : indiquez une commande, calcul ou lot\n"
               << "Pour l'aide : " << Programme << " --help\n";

@@ -87,6 +87,49 @@ printf 'Taux Années de Travail: 50%%\n' >"$TMP/defaut"
 "$CLI" calcul --salaire 26000 --annees 20 | grep -q "^Majoration Conjoint: 2500.00$" \
   && reussites=$((reussites + 1)) || { echo "ÉCHEC situation-par-defaut"; echecs=$((echecs + 1)); }
 
+# The explanation: the ten lines, a blank line, then one step a line; in JSON,
+# the inputs as given, the texts byte for byte, the error or null, the steps.
+"$CLI" calcul --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2 --detail \
+  >"$TMP/detail"
+head -n 10 "$TMP/detail" | cmp -s - "$TMP/dix" && [ "$(sed -n 11p "$TMP/detail")" = "" ] \
+  && reussites=$((reussites + 1)) || { echo "ÉCHEC detail-apres-les-dix"; echecs=$((echecs + 1)); }
+contient detail-irg "^Retenue I.R.G : Assiette 31360.00, impôt brut 4408.00, moins l'abattement général 1500.00, moins l'abattement retraité 872.40 : 2035.60.$" "$TMP/detail"
+contient detail-allocation "^Allocation familiale : 2 enfants à 600.00 : 1200.00.$" "$TMP/detail"
+verifier detail-enfants-refuses 1 - "'deux' n'est pas une valeur entière correcte." \
+  "$CLI" calcul --salaire 40000 --annees 32 --allocation 1 --enfants deux --detail
+if grep -q "Allocation familiale" "$TMP/out"; then
+  echo "ÉCHEC detail-enfants-refuses : l'allocation est expliquée"; echecs=$((echecs + 1))
+else reussites=$((reussites + 1)); fi
+
+json() { # nom, statut attendu, code Python sur d (l'objet lu), arguments...
+  local nom="$1" statut="$2" code="$3"; shift 3
+  "$CLI" calcul --format json "$@" >"$TMP/json" 2>/dev/null
+  local rc=$?
+  if [ "$rc" -ne "$statut" ]; then echo "ÉCHEC $nom : statut $rc au lieu de $statut"; echecs=$((echecs + 1)); return; fi
+  if python3 -c "import json, sys
+d = json.load(open(sys.argv[1], encoding='utf-8'))
+$code" "$TMP/json"; then reussites=$((reussites + 1)); else
+    echo "ÉCHEC $nom"; cat "$TMP/json"; echecs=$((echecs + 1)); fi
+}
+json json-complet 0 "assert d == {'entrees': {'salaire': '40000', 'annees': '32', 'situation': '1', 'allocation': '1', 'enfants': '2'},
+  'resultats': {'TxReel': '80%', 'TxMax': '80%', 'SalP': '32000.00', 'RSS': '640.00', 'RIRG': '2035.60', 'MajC': '2500.00',
+                'Rev12': '0.00', 'CompDif': '0.00', 'NetM': '31824.40', 'NetMAF': '33024.40'}, 'erreur': None}, d" \
+  --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2
+json json-detail 0 "e = d['etapes']
+assert [x['nom'] for x in e][:3] == ['Taux Années de Travail', 'Taux de Calcul', 'Salaire Principal'], e
+assert all(set(x) == {'nom', 'champ', 'montant', 'phrase'} for x in e), e
+propres = {x['champ']: x['montant'] for x in e if x['champ']}
+assert propres == d['resultats'], (propres, d['resultats'])" \
+  --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2 --detail
+json json-enfants-refuses 1 "assert d['resultats']['NetMAF'] is None and d['resultats']['NetM'] == '31824.40', d
+assert d['erreur'] == \"'a\\\\b\\\"c' n'est pas une valeur entière correcte.\", d['erreur']
+assert d['entrees']['enfants'] == 'a\\\\b\\\"c'
+assert 'NetMAF' not in {x['champ'] for x in d['etapes']}" \
+  --salaire 40000 --annees 32 --allocation 1 --enfants 'a\b"c' --detail
+json json-salaire-refuse 1 "assert all(v is None for v in d['resultats'].values()) and d['etapes'] == [], d
+assert d['entrees']['salaire'] == 'é\\ufffd'" --salaire $'é\xff' --annees 32 --detail
+verifier format-inconnu 2 "$TMP/vide" "*" "$CLI" calcul --salaire 1 --annees 20 --format xml
+
 # Misuse.
 verifier sans-commande 2 "$TMP/vide" "*" "$CLI"
 verifier option-manquante 2 "$TMP/vide" "*" "$CLI" calcul --salaire 15000
@@ -116,6 +159,19 @@ verifier lot-entree-standard-implicite 1 "$DONNEES/cas-pointvirgule.attendu.csv"
 verifier lot-introuvable 2 "$TMP/vide" "calcul-pension-cli : « $TMP/absent.csv » : fichier introuvable" \
   "$CLI" lot "$TMP/absent.csv"
 verifier lot-dossier 2 "$TMP/vide" "*" "$CLI" lot "$TMP"
+# Batch detail: the quantities after the error column, empty where the row was
+# not computed, the allowance empty where the children count was refused;
+# the fields of a malformed row beyond its header follow them.
+printf 'SMB5A,NBA,SF,AllFam,NbrEnf\n40000,32,1,1,2\nabc,32,1,0,0\n40000,32,1,1,x\n20000,20,0,1,8\n1,2,3,4,5,6\n' >"$TMP/detail.csv"
+cat >"$TMP/detail.attendu" <<'FIN'
+SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur,Assiette,Tranche,ImpotBrut,AbattementGeneral,AbattementRetraite,NetAvantComplements,AllocFam
+40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40,,31360.00,30%,4408.00,1500.00,872.40,31824.40,1200.00
+abc,32,1,0,0,,,,,,,,,,,'abc' n'est pas une valeur en virgule flottante correcte.,,,,,,,
+40000,32,1,1,x,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,,'x' n'est pas une valeur entière correcte.,31360.00,30%,4408.00,1500.00,872.40,31824.40,
+20000,20,0,1,8,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,18900.00,,10000.00,0%,0.00,0.00,0.00,10000.00,3900.00
+1,2,3,4,5,,,,,,,,,,,Ligne 6 : 6 champs au lieu de 5,,,,,,,,6
+FIN
+verifier lot-detail 1 "$TMP/detail.attendu" "*" "$CLI" lot --detail "$TMP/detail.csv"
 printf 'A,B\n1,2\n' >"$TMP/mauvais.csv"
 verifier lot-en-tete-incomplet 2 "$TMP/vide" "*" "$CLI" lot "$TMP/mauvais.csv"
 printf 'SMB5A,NBA,SF,AllFam\n15000,20,1,0\n' >"$TMP/bon.csv"
