@@ -387,7 +387,7 @@ for (const vue of ["bureau", "telephone"]) {
       const { page } = ecran;
       await saisir(ecran, "#SMB5A", "12");
       const ailleurs = [["#Label1"], ["#Label13"], ["#Image1"], ["#DefilInfo"], ["#GroupBox2 legend"],
-        ["#GroupBox1", { position: { x: 20, y: 200 } }], ["#GroupBox3", { position: { x: 110, y: 60 } }],
+        ["#GroupBox1", { position: { x: 10, y: 150 } }], ["#GroupBox3", { position: { x: 5, y: 45 } }],
         ["#NbrEnf-combo", { force: true }], [".titre-fenetre"]];
       for (const [selecteur, options] of ailleurs) {
         await appuyer(ecran, selecteur, options);

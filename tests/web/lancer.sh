@@ -2,8 +2,9 @@
 # The page's end-to-end, offline and accessibility tests, in Debian's
 # Chromium without a display, against the site served on the loopback.
 #   tests/web/lancer.sh [DOSSIER_SITE]     (default: build/web/site)
-# Extra arguments for node's test runner can follow the site, e.g.
+# Options for node's test runner and test files can follow the site, e.g.
 #   tests/web/lancer.sh build/web/site --test-name-pattern=allocation
+#   tests/web/lancer.sh build/web/site hors-ligne.test.mjs
 # Exit status: 0 when every test passes.
 set -euo pipefail
 
@@ -52,6 +53,12 @@ if [[ -z $adresse ]]; then
   exit 2
 fi
 
-# One test file at a time: each drives its own browser.
+options=()
+fichiers=()
+for argument in "$@"; do
+  if [[ $argument == -* ]]; then options+=("$argument"); else fichiers+=("$argument"); fi
+done
 cd "$ici"
-ADRESSE_SITE=$adresse node --test --test-concurrency=1 "$@" ./*.test.mjs
+(( ${#fichiers[@]} )) || fichiers=(./*.test.mjs)
+# One test file at a time: each drives its own browser.
+ADRESSE_SITE=$adresse node --test --test-concurrency=1 "${options[@]}" "${fichiers[@]}"
