@@ -461,6 +461,17 @@ function enregistrerTravailleur() {
   });
 }
 
+// The engine's first calls prepare its code (the first calculation takes
+// some milliseconds, the next ones a tenth of one): they are made once while
+// the page is idle, so that the user's first click answers at once.
+function preparerMoteur() {
+  moteur.calculer("40000", "32", true, 1, 1, "2");
+  moteur.calculer("0", "32", true, 1, 1, "x");
+  moteur.calculer("x", "", false, 1, 0, "0");
+  moteur.regleSortie("1.5");
+  moteur.completer(moteur.listeAnnees(), "", 0, 0, "2");
+}
+
 async function demarrer() {
   ajusterEchelle();
   window.addEventListener("resize", ajusterEchelle);
@@ -479,6 +490,8 @@ async function demarrer() {
   }
   fenetre = ouvrirFenetre(document.getElementById("fenetre"));
   document.documentElement.dataset.moteur = "pret";
+  performance.mark("calculateur-pret");
+  (window.requestIdleCallback ?? setTimeout)(preparerMoteur);
   enregistrerTravailleur();
 }
 
