@@ -276,7 +276,10 @@ for (const vue of ["bureau", "telephone"]) {
       assert.deepEqual(liste, { visible: true, entrees: Array.from({ length: 36 }, (_, i) => String(i + 5)),
         lignes: 8, hauteurLigne: 16 });
       assert.equal(await page.getAttribute("#NBA", "aria-expanded"), "true");
+      // The press took the focus to the text, wholly selected, leaving the
+      // average gross reformatted.
       assert.equal(await focusSur(page), "NBA");
+      assert.deepEqual(await page.$eval("#NBA", (c) => [c.selectionStart, c.selectionEnd]), [0, 6]);
       assert.deepEqual(await valeurs(page, ["SMB5A"]), ["0.00"]);
       await page.locator("#NBA-liste li", { hasText: /^32$/ }).scrollIntoViewIfNeeded();
       await appuyer(ecran, "#NBA-entree-27");

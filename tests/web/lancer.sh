@@ -61,4 +61,4 @@ done
 cd "$ici"
 (( ${#fichiers[@]} )) || fichiers=(./*.test.mjs)
 # One test file at a time: each drives its own browser.
-ADRESSE_SITE=$adresse node --test --test-concurrency=1 "${options[@]}" "${fichiers[@]}"
+ADRESSE_SITE=$adresse DOSSIER_SITE=$site node --test --test-concurrency=1 "${options[@]}" "${fichiers[@]}"

@@ -11,6 +11,7 @@ const ici = dirname(fileURLToPath(import.meta.url));
 export const ADRESSE = process.env.ADRESSE_SITE;
 if (!ADRESSE) throw new Error("ADRESSE_SITE manque : lancer les tests par tests/web/lancer.sh");
 
+export const DOSSIER_SITE = process.env.DOSSIER_SITE;
 export const DOSSIER_CAPTURES = process.env.DOSSIER_CAPTURES ?? join(ici, "..", "..", "build", "web", "captures");
 export const AXE = join(ici, "node_modules", "axe-core", "axe.min.js");
 

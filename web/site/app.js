@@ -328,7 +328,10 @@ function ouvrirFenetre(racine) {
     if (e.button !== 0) return;
     const cible = cibleFocus(e.target);
     if (cible === null || saisiePressee(cible, e)) return;
-    if (document.activeElement !== cible) cible.focus({ preventScroll: true });
+    if (document.activeElement === cible) return;
+    cible.focus({ preventScroll: true });
+    // A combo box entered through its drop-down button has its text selected.
+    if (cible.getAttribute("role") === "combobox" && !boiteOuverte()) cible.select();
   }
   // Only a press on a text field moves the focus by itself.
   racine.addEventListener("mousedown", (e) => {
