@@ -170,7 +170,7 @@ for (const vue of ["bureau", "telephone"]) {
       await finir(ecran);
     });
 
-    it("ne laisse entrer dans le salaire que des chiffres et des points", CLAVIER, async () => {
+    it("ne laisse entrer dans le salaire que des chiffres et des points", async () => {
       const ecran = await calculateur();
       const { page } = ecran;
       const salaire = () => valeurs(page, ["SMB5A"]).then(([v]) => v);
@@ -185,31 +185,36 @@ for (const vue of ["bureau", "telephone"]) {
       await cdp.send("Input.imeSetComposition", { text: "x", selectionStart: 1, selectionEnd: 1 });
       await cdp.send("Input.insertText", { text: "x" });
       assert.equal(await salaire(), "0");
-      // Pasted text: the paste shortcut is discarded with the other letter
-      // shortcuts; pasting otherwise lets only digits and points in.
-      await page.evaluate(() => navigator.clipboard.writeText("abc"));
-      await page.keyboard.press("ControlOrMeta+V");
-      await page.keyboard.press("Shift+Insert");
-      assert.equal(await salaire(), "0");
-      await page.evaluate(() => navigator.clipboard.writeText("7.25"));
-      await page.keyboard.press("ControlOrMeta+V");
-      assert.equal(await salaire(), "0");
-      await page.keyboard.press("Shift+Insert");
-      assert.equal(await salaire(), "07.25");
-      // Backspace, arrows and Delete edit as usual; "1.5" reads 1.50 once
-      // the field is left.
-      await page.keyboard.press("Home");
-      await page.keyboard.press("Delete");
+      if (!ecran.tactile) {
+        // Pasted text: the paste shortcut is discarded with the other letter
+        // shortcuts; pasting otherwise lets only digits and points in.
+        await page.evaluate(() => navigator.clipboard.writeText("abc"));
+        await page.keyboard.press("ControlOrMeta+V");
+        await page.keyboard.press("Shift+Insert");
+        assert.equal(await salaire(), "0");
+        await page.evaluate(() => navigator.clipboard.writeText("7.25"));
+        await page.keyboard.press("ControlOrMeta+V");
+        assert.equal(await salaire(), "0");
+        await page.keyboard.press("Shift+Insert");
+        assert.equal(await salaire(), "07.25");
+        await page.keyboard.press("Home");
+        await page.keyboard.press("Delete");
+        assert.equal(await salaire(), "7.25");
+        // Deleting a word is discarded too.
+        await page.keyboard.press("End");
+        await page.keyboard.press("Control+Backspace");
+        assert.equal(await salaire(), "7.25");
+      }
+      // Backspace edits as usual; 1.5 reads 1.50 once the field is left.
       await page.keyboard.press("End");
-      for (let i = 0; i < 3; i++) await page.keyboard.press("Backspace");
+      for (let i = 0; i < 4; i++) await page.keyboard.press("Backspace");
+      assert.equal(await salaire(), "");
       await page.keyboard.type("1.5");
-      assert.equal(await salaire(), "71.5");
-      await page.keyboard.press("Home");
-      await page.keyboard.press("Delete");
       assert.equal(await salaire(), "1.5");
-      await page.keyboard.press("Tab");
+      if (ecran.tactile) await appuyer(ecran, "#RSS");
+      else await page.keyboard.press("Tab");
       assert.equal(await salaire(), "1.50");
-      assert.equal(await focusSur(page), "SF");
+      assert.equal(await focusSur(page), ecran.tactile ? "RSS" : "SF");
       await finir(ecran);
     });
 
