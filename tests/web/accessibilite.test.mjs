@@ -4,7 +4,12 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe, it } from "node:test";
-import { AXE, appuyer, lancerNavigateur, ouvrirCalculateur, saisir } from "./outils.mjs";
+import { AXE, TEXTES_INITIAUX, TITRE_BOITES, appuyer, lancerNavigateur, ouvrirCalculateur, saisir } from "./outils.mjs";
+
+// The result fields by their captions, in writing order.
+const LIBELLES_RESULTATS = ["Taux Années de Travail:", "Taux de Calcul(80% Max):", "Salaire Principal:",
+  "Retenue Sécurité Sociale:", "Retenue I.R.G:", "Majoration Conjoint:", "Revalorisation 2012:",
+  "Complément Différenciel:", "Mensuel Retraite Net:", "Mensuel Retraite Net + Alloc. Fam.:"];
 
 const NORMES = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
 
@@ -50,6 +55,30 @@ for (const vue of ["bureau", "telephone"]) {
     });
     after(async () => {
       await navigateur.close();
+    });
+
+    it("nomme chaque champ par son libellé", async () => {
+      const { page } = ecran;
+      const un = async (role, name, attendu = 1) => {
+        const n = await page.getByRole(role, { name, exact: true }).count();
+        assert.equal(n, attendu, `${role} « ${name} » : ${n}`);
+        return page.getByRole(role, { name, exact: true });
+      };
+      assert.equal(await (await un("textbox", "Mensuel Moyen des Bruts des 5 Années:")).inputValue(), "0");
+      assert.equal(await (await un("combobox", "Nombre Années de Travail:")).inputValue(), "Années");
+      assert.equal(await (await un("combobox", "Nbr. Enfant")).inputValue(), "0");
+      for (const groupe of ["Données à Choisir", "Résultat du Calcul", "Situation Familiale", "Allocation Fam."]) {
+        await un("group", groupe);
+      }
+      assert.equal(await (await un("radio", "Marié avec Conjoint à Charge (Conjoint non salarié)")).isChecked(), true);
+      assert.equal(await (await un("radio", "Non")).isChecked(), true);
+      for (const bouton of ["Calculer", "Effacer", "Fermer"]) await un("button", bouton);
+      const textes = [];
+      for (const libelle of LIBELLES_RESULTATS) textes.push(await (await un("textbox", libelle)).inputValue());
+      assert.deepEqual(textes, TEXTES_INITIAUX);
+      // The banner turns without being read out.
+      await un("dialog", TITRE_BOITES, 0);
+      assert.equal(await page.getAttribute("#DefilInfo", "aria-hidden"), "true");
     });
 
     for (const [etat, atteindre] of ETATS) {
