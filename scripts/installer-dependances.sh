@@ -35,10 +35,12 @@ PAQUETS_PLATEFORMES=(
 )
 
 # The web page (scripts/web.sh, scripts/tester-web.sh): the engine compiled
-# to WebAssembly, Node.js to run it and the tests, npm for the pinned test
-# packages, Chromium driven headless by the end-to-end tests.
+# to WebAssembly with the command-line calculator and the tests (CLI11 and
+# GoogleTest's sources, built for WebAssembly), Node.js to run them and the
+# page's tests, npm for the pinned test packages, Chromium driven headless by
+# the end-to-end tests.
 PAQUETS_WEB=(
-  g++ cmake ninja-build python3
+  g++ cmake ninja-build python3 libcli11-dev googletest
   emscripten chromium
   fonts-liberation2 fonts-dejavu-core
 )
