@@ -8,7 +8,7 @@ set -euo pipefail
 
 PAQUETS=(
   g++ cmake ninja-build pkg-config
-  libcli11-dev
+  libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-liberation2 fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -40,7 +40,7 @@ PAQUETS_PLATEFORMES=(
 # page's tests, npm for the pinned test packages, Chromium driven headless by
 # the end-to-end tests.
 PAQUETS_WEB=(
-  g++ cmake ninja-build python3 libcli11-dev googletest
+  g++ cmake ninja-build python3 libcli11-dev nlohmann-json3-dev googletest
   emscripten chromium
   fonts-liberation2 fonts-dejavu-core
 )
