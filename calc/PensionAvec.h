@@ -13,8 +13,10 @@ namespace pension {
 
 namespace detail {
 
+// Both always inlined, so that the calculation with and without its detail
+// are each one block of code, as the calculation alone was.
 template <class E>
-double ImpotBrut(double B) {
+CALCUL_PENSION_EN_LIGNE double ImpotBrut(double B) {
     using K = ConstantesEtendues<E>;
     if (B <= 10000)
         return 0;
@@ -27,7 +29,7 @@ double ImpotBrut(double B) {
 
 // Retiree abatement factor by band of the taxable amount; 0 outside them.
 template <class E>
-E FacteurAbattementRetraite(double B, bool& applicable) {
+CALCUL_PENSION_EN_LIGNE E FacteurAbattementRetraite(double B, bool& applicable) {
     using K = ConstantesEtendues<E>;
     applicable = true;
     if (B > 20000 && B <= 25000)
