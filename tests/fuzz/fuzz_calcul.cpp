@@ -78,6 +78,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     } catch (...) {
         Echec(cas() + " : CalculerAffichage laisse passer une exception");
     }
+    // With its detail, the same road and the same texts, and an explanation
+    // whose own step of each written field gives that field's text.
+    pension::TAffichage ad;
+    try {
+        ad = pension::CalculerAffichage(saisie, true);
+    } catch (...) {
+        Echec(cas() + " : CalculerAffichage avec le détail laisse passer une exception");
+    }
+    if (ad.nbEcrits != a.nbEcrits || ad.textes != a.textes || ad.erreur != a.erreur ||
+        ad.anneesManquantes != a.anneesManquantes)
+        Echec(cas() + " : le détail change l'affichage");
+    if (ad.calcul.has_value() != (a.nbEcrits > 0))
+        Echec(cas() + " : détail présent sans calcul, ou absent après un calcul");
+    if (ad.calcul) {
+        for (std::size_t i = 0; i < pension::NombreChamps; ++i) {
+            const pension::TEtape* propre = nullptr;
+            for (const pension::TEtape& e : ad.calcul->etapes)
+                if (e.champ == static_cast<pension::Champ>(i))
+                    propre = &e;
+            if ((propre != nullptr) != (i < ad.nbEcrits) ||
+                (propre != nullptr && propre->montant != ad.textes[i]))
+                Echec(cas() + " : l'explication de " + std::string(pension::NomsChamps[i]) +
+                      " ne s'accorde pas avec le champ " + Montrer(ad.textes[i]));
+        }
+    }
+
     const temoin::Deroulement w = temoin::Derouler(saisie.SMB5A, saisie.NBA, saisie.SF,
                                                    saisie.AllFam, saisie.NbrEnf, saisie.NBAChoisi);
 
