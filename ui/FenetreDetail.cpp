@@ -259,7 +259,8 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
 
     for (std::size_t i = 0; i < barres.size(); ++i) {
         const Barre& b = barres[i];
-        const double gauche = cadre.left() + fente * static_cast<double>(i) + (fente - largeurBarre) / 2;
+        const double gauche =
+            cadre.left() + fente * static_cast<double>(i) + (fente - largeurBarre) / 2;
         const double y1 = y(b.debut), y2 = y(b.fin);
         const double sommet = std::min(y1, y2);
         const double hauteur = std::abs(y2 - y1);
@@ -276,14 +277,13 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
         if (i + 1 < barres.size()) {
             QPen trait(QColor(0x77, 0x77, 0x77), 0, Qt::DashLine);
             p.setPen(trait);
-            p.drawLine(QPointF(gauche + largeurBarre, y2),
-                       QPointF(gauche + fente, y2));
+            p.drawLine(QPointF(gauche + largeurBarre, y2), QPointF(gauche + fente, y2));
         }
 
         p.setPen(Qt::black);
         p.setFont(policeMontant);
-        p.drawText(QRectF(cadre.left() + fente * static_cast<double>(i), sommet - hauteurMontant * 1.15,
-                          fente, hauteurMontant),
+        p.drawText(QRectF(cadre.left() + fente * static_cast<double>(i),
+                          sommet - hauteurMontant * 1.15, fente, hauteurMontant),
                    Qt::AlignHCenter | Qt::AlignBottom, etiquettes[static_cast<qsizetype>(i)]);
         p.setFont(policeNom);
         p.drawText(QRectF(cadre.left() + fente * static_cast<double>(i), bas + hauteurMontant * 0.4,
@@ -293,7 +293,8 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
     p.restore();
 }
 
-void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche, const QDate& date) {
+void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
+                     const QDate& date) {
     QTextDocument document;
     document.setUseDesignMetrics(true);
     document.setDocumentMargin(0);
@@ -323,8 +324,7 @@ void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
     document.documentLayout()->draw(&p, contexte);
     p.restore();
 
-    const double hauteurCascade =
-        std::clamp(page.height() - hauteurTexte, 0.0, hauteurCascadeMax);
+    const double hauteurCascade = std::clamp(page.height() - hauteurTexte, 0.0, hauteurCascadeMax);
     p.save();
     p.setFont(Taille(police, std::round(10 * echelle)));
     DessinerCascade(p, QRectF(page.left(), page.top() + hauteurTexte, page.width(), hauteurCascade),
@@ -376,16 +376,19 @@ TFenetreDetail::TFenetreDetail(TFicheCalcul fiche, QWidget* parent)
     auto* graphique = new TGraphiqueCascade(fiche_.calcul, this);
 
     auto* boutons = new QDialogButtonBox(this);
-    QPushButton* copier = boutons->addButton(QStringLiteral("Copier"), QDialogButtonBox::ActionRole);
+    QPushButton* copier =
+        boutons->addButton(QStringLiteral("Copier"), QDialogButtonBox::ActionRole);
     QPushButton* imprimer =
         boutons->addButton(QStringLiteral("Imprimer…"), QDialogButtonBox::ActionRole);
     QPushButton* pdf =
         boutons->addButton(QStringLiteral("Enregistrer en PDF…"), QDialogButtonBox::ActionRole);
-    QPushButton* fermer = boutons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
+    QPushButton* fermer =
+        boutons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
     fermer->setDefault(true);
     connect(copier, &QPushButton::clicked, this, [this] { Garder([this] { CopierClick(); }); });
     connect(imprimer, &QPushButton::clicked, this, [this] { Garder([this] { ImprimerClick(); }); });
-    connect(pdf, &QPushButton::clicked, this, [this] { Garder([this] { EnregistrerPdfClick(); }); });
+    connect(pdf, &QPushButton::clicked, this,
+            [this] { Garder([this] { EnregistrerPdfClick(); }); });
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* disposition = new QVBoxLayout(this);
@@ -438,14 +441,15 @@ bool TFenetreDetail::EnregistrerPdf(const QString& chemin) const {
 
 void TFenetreDetail::EnregistrerPdfClick() {
     const QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString chemin = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Enregistrer en PDF"),
-        QDir(dossier).filePath(QStringLiteral("detail-calcul.pdf")),
-        QStringLiteral("Documents PDF (*.pdf)"));
+    QString chemin =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"),
+                                     QDir(dossier).filePath(QStringLiteral("detail-calcul.pdf")),
+                                     QStringLiteral("Documents PDF (*.pdf)"));
     if (chemin.isEmpty())
         return;
     if (QFileInfo(chemin).suffix().isEmpty())
         chemin += QStringLiteral(".pdf");
     if (!EnregistrerPdf(chemin))
-        AfficherErreur(QStringLiteral("Impossible d'écrire %1").arg(QDir::toNativeSeparators(chemin)));
+        AfficherErreur(
+            QStringLiteral("Impossible d'écrire %1").arg(QDir::toNativeSeparators(chemin)));
 }

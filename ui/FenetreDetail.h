@@ -26,7 +26,8 @@ struct TFicheCalcul {
     QString situation;  // text of the chosen family situation
     QString allocation; // "Oui" or "Non"
     QString enfants;    // children, as typed
-    std::array<QString, pension::NombreChamps> resultats; // in writing order
+    // The texts of the fields, in writing order.
+    std::array<QString, pension::NombreChamps> resultats;
     pension::TCalculDetaille calcul;
 };
 
@@ -36,7 +37,8 @@ struct TFicheCalcul {
 // net with the allowance as the last bar (without the allowance when the
 // children count was refused). Each bar carries its amount as the fields
 // show amounts. Works on any paint device.
-void DessinerCascade(QPainter& peintre, const QRectF& cadre, const pension::TCalculDetaille& calcul);
+void DessinerCascade(QPainter& peintre, const QRectF& cadre,
+                     const pension::TCalculDetaille& calcul);
 
 // Draws the whole sheet into `page` (in points): the title, the date, the
 // inputs, the ten results, the explanation and the waterfall, the font

@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QAction>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>

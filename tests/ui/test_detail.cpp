@@ -42,8 +42,7 @@ struct Cas {
 pension::TAffichage Reference(const Cas& c) {
     const std::string salaire = c.salaire.toStdString(), annees = c.annees.toStdString(),
                       situation = std::to_string(c.situation),
-                      allocation = std::to_string(c.allocation),
-                      enfants = c.enfants.toStdString();
+                      allocation = std::to_string(c.allocation), enfants = c.enfants.toStdString();
     pension::TSaisie s;
     s.SMB5A = salaire;
     s.NBA = annees;
@@ -63,7 +62,8 @@ QString Lancer(const QString& programme, const QStringList& arguments) {
     QProcess p;
     p.start(programme, arguments);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("échec de %1 : %2").arg(programme, QString::fromUtf8(p.readAllStandardError()));
+        return QStringLiteral("échec de %1 : %2")
+            .arg(programme, QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -214,11 +214,14 @@ private slots:
     void explicationsRetirees_data() {
         QTest::addColumn<QString>("geste");
         QTest::addColumn<QString>("boite");
-        QTest::newRow("Effacer") << "effacer" << "";
-        QTest::newRow("salaire refusé")
-            << "salaire" << "'' n'est pas une valeur en virgule flottante correcte.";
-        QTest::newRow("années manquantes") << "manquantes" << "Choisir Nombre Années...";
-        QTest::newRow("années refusées") << "refusees" << "'abc' n'est pas une valeur entière correcte.";
+        QTest::newRow("Effacer") << "effacer"
+                                 << "";
+        QTest::newRow("salaire refusé") << "salaire"
+                                        << "'' n'est pas une valeur en virgule flottante correcte.";
+        QTest::newRow("années manquantes") << "manquantes"
+                                           << "Choisir Nombre Années...";
+        QTest::newRow("années refusées") << "refusees"
+                                         << "'abc' n'est pas une valeur entière correcte.";
     }
 
     void explicationsRetirees() {
@@ -288,7 +291,8 @@ private slots:
         QTest::keyClick(ui().NetM, Qt::Key_D, Qt::ControlModifier);
         TFenetreDetail* detail = nullptr;
         QTRY_VERIFY((detail = detailOuvert()) != nullptr);
-        QCOMPARE(detail->texte(), QString::fromStdString(pension::TexteExplication(a.calcul->etapes)));
+        QCOMPARE(detail->texte(),
+                 QString::fromStdString(pension::TexteExplication(a.calcul->etapes)));
         QVERIFY(!detail->texte().contains(QStringLiteral("Allocation familiale")));
         QVERIFY(detail->fiche().resultats[9].isEmpty());
         QCOMPARE(detail->fiche().enfants, QStringLiteral("abc"));
@@ -360,8 +364,8 @@ private slots:
         QCOMPARE(detail->fiche().salaire, ui().SMB5A->text());
         QCOMPARE(detail->fiche().annees, cas.annees);
         QCOMPARE(detail->fiche().situation, ui().SF->entrees()[cas.situation]);
-        QCOMPARE(detail->fiche().allocation, cas.allocation == 1 ? QStringLiteral("Oui")
-                                                                 : QStringLiteral("Non"));
+        QCOMPARE(detail->fiche().allocation,
+                 cas.allocation == 1 ? QStringLiteral("Oui") : QStringLiteral("Non"));
         for (std::size_t i = 0; i < 10; ++i)
             QCOMPARE(detail->fiche().resultats[i], champs()[i]->text());
 
@@ -407,8 +411,8 @@ private slots:
                  qPrintable(info));
         QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
 
-        const QString texte = Lancer(QStringLiteral(PDFTOTEXT), {QStringLiteral("-layout"), chemin,
-                                                                QStringLiteral("-")});
+        const QString texte = Lancer(QStringLiteral(PDFTOTEXT),
+                                     {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
         for (const QString& attendu :
              {QStringLiteral("Calcul de Pension Retraite — Détail du calcul"),
               DateEnFrancais(QDate::currentDate()), ui().NetM->text(), ui().NetMAF->text(),
@@ -420,8 +424,8 @@ private slots:
 
         // Every word lies within the page and its margins (15 mm, 42.5
         // points): nothing was drawn past the bottom of the sheet.
-        const QString boites =
-            Lancer(QStringLiteral(PDFTOTEXT), {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
+        const QString boites = Lancer(QStringLiteral(PDFTOTEXT),
+                                      {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
         const QRegularExpression mot(QStringLiteral(
             "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\""));
         int mots = 0;
