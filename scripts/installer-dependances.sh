@@ -19,6 +19,8 @@ PAQUETS=(
   desktop-file-utils appstream dpkg-dev
   # peak memory of the batch measures
   time
+  # the detail's PDF sheet read back by the window tests (pdftotext, pdfinfo)
+  poppler-utils
   # fuzzing: clang with libFuzzer and the sanitizer runtimes, the CSV reader
   # and the multiple-precision arithmetic (MPFR, GMP) of the independent checks
   clang libclang-rt-14-dev libcsv-dev libmpfr-dev libgmp-dev

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -23,6 +24,8 @@
 
 #include "Affichage.h"
 #include "BoiteErreur.h"
+#include "Explication.h"
+#include "FenetreDetail.h"
 #include "ReglesFenetre.h"
 #include "ui_RetUnit.h"
 
@@ -172,6 +175,18 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     connect(ui_->Fermer, &QPushButton::clicked, this, garde(&TRetCalc::FermerClick));
     connect(ui_->AllFam, &TRadioGroup::selectionChangee, this, garde(&TRetCalc::AllFamClick));
     connect(qApp, &QApplication::focusChanged, this, &TRetCalc::changementFocus);
+
+    // The detail of the calculation, from any result field: its context menu
+    // or its shortcut, which only the result fields take (the average
+    // gross's key filter sees every key as before).
+    actionDetail_ = new QAction(QStringLiteral("Détail du calcul…"), this);
+    actionDetail_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    actionDetail_->setShortcutContext(Qt::WidgetShortcut);
+    actionDetail_->setShortcutVisibleInContextMenu(true);
+    actionDetail_->setEnabled(false);
+    for (QLineEdit* champ : champsResultat())
+        champ->addAction(actionDetail_);
+    connect(actionDetail_, &QAction::triggered, this, garde(&TRetCalc::DetailClick));
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TRetCalc::changementFenetreActive);
 
     // The banner's timer runs from the window's creation on.
@@ -304,20 +319,36 @@ void TRetCalc::CalculerClick() {
     saisie.SF = situation;
     saisie.AllFam = allocation;
     saisie.NbrEnf = enfants;
-    const pension::TAffichage a = pension::CalculerAffichage(saisie);
+    const pension::TAffichage a = pension::CalculerAffichage(saisie, /*detail=*/true);
 
     if (a.anneesManquantes) {
+        oublierCalcul();
         AfficherMessage(Q(std::string(pension::MessageAnneesManquantes)));
         return;
     }
     const auto champs = champsResultat();
     for (std::size_t i = 0; i < a.nbEcrits; ++i)
         champs[i]->setText(Q(a.textes[i]));
+    if (a.calcul) {
+        TFicheCalcul fiche;
+        fiche.salaire = ui_->SMB5A->text();
+        fiche.annees = ui_->NBA->currentText();
+        fiche.situation = ui_->SF->entrees().value(ui_->SF->indexChoisi());
+        fiche.allocation = ui_->AllFam->entrees().value(ui_->AllFam->indexChoisi());
+        fiche.enfants = ui_->NbrEnf->currentText();
+        for (std::size_t i = 0; i < a.nbEcrits; ++i)
+            fiche.resultats[i] = Q(a.textes[i]);
+        fiche.calcul = *a.calcul;
+        retenirCalcul(a, std::move(fiche));
+    } else {
+        oublierCalcul();
+    }
     if (!a.erreur.empty())
         AfficherErreur(Q(a.erreur));
 }
 
 void TRetCalc::EffacerClick() {
+    oublierCalcul();
     const auto champs = champsResultat();
     for (std::size_t i = 0; i < champs.size(); ++i)
         champs[i]->setText(Q(std::string(regles::TextesEffaces[i])));
@@ -325,6 +356,40 @@ void TRetCalc::EffacerClick() {
 
 void TRetCalc::FermerClick() {
     close();
+}
+
+void TRetCalc::DetailClick() {
+    if (!fiche_)
+        return;
+    if (detail_)
+        detail_->close();
+    detail_ = new TFenetreDetail(*fiche_, this);
+    detail_->show();
+    detail_->raise();
+    detail_->activateWindow();
+}
+
+void TRetCalc::retenirCalcul(const pension::TAffichage& a, TFicheCalcul fiche) {
+    const auto champs = champsResultat();
+    for (std::size_t i = 0; i < champs.size(); ++i) {
+        const QString explication =
+            i < a.nbEcrits
+                ? Q(pension::ExplicationChamp(fiche.calcul.etapes, static_cast<pension::Champ>(i)))
+                : QString();
+        champs[i]->setToolTip(explication);
+        champs[i]->setAccessibleDescription(explication);
+    }
+    fiche_ = std::make_unique<TFicheCalcul>(std::move(fiche));
+    actionDetail_->setEnabled(true);
+}
+
+void TRetCalc::oublierCalcul() {
+    for (QLineEdit* champ : champsResultat()) {
+        champ->setToolTip(QString());
+        champ->setAccessibleDescription(QString());
+    }
+    fiche_.reset();
+    actionDetail_->setEnabled(false);
 }
 
 void TRetCalc::Timer1Timer() {
@@ -353,6 +418,11 @@ bool TRetCalc::eventFilter(QObject* objet, QEvent* event) {
         if (auto* edition = qobject_cast<QLineEdit*>(objet)) {
             QMenu* menu = edition->createStandardContextMenu();
             menu->setLayoutDirection(Qt::LeftToRight);
+            const auto champs = champsResultat();
+            if (std::find(champs.begin(), champs.end(), edition) != champs.end()) {
+                menu->addSeparator();
+                menu->addAction(actionDetail_);
+            }
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;

@@ -2,16 +2,25 @@
 // Clear and Close commands, and the scrolling banner at its foot.
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 #include "BoiteErreur.h"
 
+class QAction;
 class QKeyEvent;
 class QLineEdit;
 class QWindow;
+class TFenetreDetail;
+struct TFicheCalcul;
+
+namespace pension {
+struct TAffichage;
+}
 
 namespace Ui {
 class TRetCalc;
@@ -44,6 +53,9 @@ public:
     void CalculerClick();
     void EffacerClick();
     void FermerClick();
+    // Opens the detail of the last calculation (the result fields' context
+    // menu command), in place of the one open.
+    void DetailClick();
     void Timer1Timer();
 
 protected:
@@ -56,6 +68,10 @@ private:
     void changementFenetreActive(QWindow* fenetre);
     void fixerOrdreTabulation();
     std::array<QLineEdit*, 10> champsResultat() const;
+    // The explanations of the fields written, and the detail, kept from a
+    // calculation; taken away when the fields no longer show its figures.
+    void retenirCalcul(const pension::TAffichage& affichage, TFicheCalcul fiche);
+    void oublierCalcul();
     // A slot that runs a handler under the default error box.
     auto garde(void (TRetCalc::*gestionnaire)()) {
         return [this, gestionnaire] { Garder([this, gestionnaire] { (this->*gestionnaire)(); }); };
@@ -66,6 +82,11 @@ private:
     // This window is the program's active window (not counting message
     // boxes, and kept while another program has the focus).
     bool active_ = false;
+    // "Détail du calcul…": in the result fields' context menus, and their
+    // shortcut; enabled while a calculation is kept.
+    QAction* actionDetail_ = nullptr;
+    std::unique_ptr<TFicheCalcul> fiche_;
+    QPointer<TFenetreDetail> detail_;
 };
 
 // Makes screen readers announce the program's windows as windows.

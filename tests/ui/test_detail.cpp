@@ -1,0 +1,452 @@
+// The detail of a calculation in the window: each result field's own
+// explanation, the command of their context menus and its shortcut, the
+// detail window and the sheet it writes as PDF.
+#include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Affichage.h"
+#include "ComboSaisie.h"
+#include "Explication.h"
+#include "FenetreDetail.h"
+#include "FixtureFenetre.h"
+#include "RadioGroup.h"
+#include "RetUnit.h"
+#include "ui_RetUnit.h"
+
+namespace {
+
+const QString TexteAction = QStringLiteral("Détail du calcul…");
+
+// The inputs of one case, as typed and chosen in the window.
+struct Cas {
+    QString salaire;
+    QString annees;
+    int situation = 1;
+    int allocation = 0;
+    QString enfants = QStringLiteral("0");
+};
+
+// The engine's own explanation of the same inputs.
+pension::TAffichage Reference(const Cas& c) {
+    const std::string salaire = c.salaire.toStdString(), annees = c.annees.toStdString(),
+                      situation = std::to_string(c.situation),
+                      allocation = std::to_string(c.allocation), enfants = c.enfants.toStdString();
+    pension::TSaisie s;
+    s.SMB5A = salaire;
+    s.NBA = annees;
+    s.SF = situation;
+    s.AllFam = allocation;
+    s.NbrEnf = enfants;
+    return pension::CalculerAffichage(s, /*detail=*/true);
+}
+
+QString Explication(const pension::TAffichage& a, std::size_t champ) {
+    return QString::fromStdString(
+        pension::ExplicationChamp(a.calcul->etapes, static_cast<pension::Champ>(champ)));
+}
+
+// Runs a program of poppler-utils and gives its standard output.
+QString Lancer(const QString& programme, const QStringList& arguments) {
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("échec de %1 : %2")
+            .arg(programme, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Cas)
+
+class TestDetail : public QObject {
+    Q_OBJECT
+
+    TRetCalc* w = nullptr;
+    RepondeurBoites boites;
+
+    const Ui::TRetCalc& ui() const { return w->controles(); }
+    std::array<QLineEdit*, 10> champs() const {
+        return {ui().TxReel, ui().TxMax, ui().SalP,    ui().RSS,  ui().RIRG,
+                ui().MajC,   ui().Rev12, ui().CompDif, ui().NetM, ui().NetMAF};
+    }
+    static QString Description(QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    }
+    void focaliser(QWidget* cible) {
+        QTRY_VERIFY(w->isActiveWindow());
+        cible->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(cible->hasFocus());
+    }
+    void cliquer(QAbstractButton* bouton) {
+        const QPoint point = qobject_cast<QRadioButton*>(bouton) ? QPoint(6, bouton->height() / 2)
+                                                                 : bouton->rect().center();
+        QTest::mouseClick(bouton, Qt::LeftButton, {}, point);
+    }
+    void calculer(const Cas& c) {
+        ui().SMB5A->setText(c.salaire);
+        focaliser(ui().NBA);
+        ui().NBA->lineEdit()->selectAll();
+        QTest::keyClicks(ui().NBA, c.annees);
+        QVERIFY(ui().NBA->entreeChoisie());
+        cliquer(ui().SF->bouton(c.situation));
+        cliquer(ui().AllFam->bouton(c.allocation));
+        ui().NbrEnf->setEditText(c.enfants);
+        cliquer(ui().Calculer);
+    }
+    // The context menu of an edit, as a right click opens it.
+    QMenu* ouvrirMenu(QLineEdit* edition) {
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, edition->rect().center(),
+                               edition->mapToGlobal(edition->rect().center()));
+        QApplication::sendEvent(edition, &clic);
+        QMenu* menu = nullptr;
+        [&] { QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))); }();
+        return menu;
+    }
+    static QAction* actionDetail(QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (a->text() == TexteAction)
+                return a;
+        return nullptr;
+    }
+    void fermerMenu(QMenu* menu) {
+        menu->close();
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    // Checks the command in every result field's menu, enabled or not, and
+    // in no other edit's.
+    void verifierMenus(bool actif) {
+        for (QLineEdit* champ : champs()) {
+            QMenu* menu = ouvrirMenu(champ);
+            QVERIFY(menu != nullptr);
+            QAction* action = actionDetail(menu);
+            QVERIFY2(action != nullptr, qPrintable(champ->objectName()));
+            QCOMPARE(action->isEnabled(), actif);
+            QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+            QVERIFY(action->isShortcutVisibleInContextMenu());
+            fermerMenu(menu);
+        }
+        for (QLineEdit* autre : {ui().SMB5A, ui().NBA->lineEdit()}) {
+            QMenu* menu = ouvrirMenu(autre);
+            QVERIFY(menu != nullptr);
+            QVERIFY(actionDetail(menu) == nullptr);
+            fermerMenu(menu);
+        }
+    }
+    TFenetreDetail* detailOuvert() const {
+        const auto fenetres = w->findChildren<TFenetreDetail*>();
+        return fenetres.isEmpty() ? nullptr : fenetres.last();
+    }
+    void ajouterCas() {
+        QTest::addColumn<Cas>("cas");
+        QTest::newRow("conjoint et deux enfants") << Cas{"40000", "32", 1, 1, "2"};
+        QTest::newRow("plancher, revalorisation et complément") << Cas{"20000", "20", 0, 0, "0"};
+        QTest::newRow("taux plafonné, six enfants") << Cas{"60000", "40", 2, 1, "6"};
+        QTest::newRow("plancher, sept enfants") << Cas{"20000", "20", 1, 1, "7"};
+    }
+
+private slots:
+    void init() {
+        w = new TRetCalc;
+        RetCalc = w;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        boites.repondreAvecTouche(0);
+        boites.demarrer();
+    }
+
+    void cleanup() {
+        boites.arreter();
+        const auto restantes = boites.prendre();
+        for (const BoiteVue& b : restantes)
+            QFAIL(qPrintable("boîte inattendue : " + b.texte));
+        delete w;
+        w = nullptr;
+    }
+
+    // ------------------------------------------------------------ tooltips
+
+    void explicationsDesChamps_data() { ajouterCas(); }
+
+    void explicationsDesChamps() {
+        QFETCH(Cas, cas);
+        for (QLineEdit* champ : champs()) {
+            QVERIFY(champ->toolTip().isEmpty());
+            QVERIFY(Description(champ).isEmpty());
+        }
+        calculer(cas);
+        const pension::TAffichage a = Reference(cas);
+        QCOMPARE(a.nbEcrits, 10u);
+        for (std::size_t i = 0; i < 10; ++i) {
+            QLineEdit* champ = champs()[i];
+            const QString texte = champ->text();
+            QCOMPARE(texte, QString::fromStdString(a.textes[i]));
+            const QString bulle = champ->toolTip();
+            QVERIFY2(!bulle.isEmpty(), qPrintable(champ->objectName()));
+            QCOMPARE(bulle, Explication(a, i));
+            QCOMPARE(Description(champ), bulle);
+            // Each field's own figure, as a whole number of the text: a
+            // field explained by another's sentences would miss it.
+            if (texte != QStringLiteral("0.00")) {
+                const QRegularExpression nombre(QStringLiteral("(?<![0-9.])%1(?![0-9])")
+                                                    .arg(QRegularExpression::escape(texte)));
+                QVERIFY2(bulle.contains(nombre),
+                         qPrintable(champ->objectName() + " " + texte + " : " + bulle));
+            }
+        }
+    }
+
+    void explicationsRetirees_data() {
+        QTest::addColumn<QString>("geste");
+        QTest::addColumn<QString>("boite");
+        QTest::newRow("Effacer") << "effacer"
+                                 << "";
+        QTest::newRow("salaire refusé") << "salaire"
+                                        << "'' n'est pas une valeur en virgule flottante correcte.";
+        QTest::newRow("années manquantes") << "manquantes"
+                                           << "Choisir Nombre Années...";
+        QTest::newRow("années refusées") << "refusees"
+                                         << "'abc' n'est pas une valeur entière correcte.";
+    }
+
+    void explicationsRetirees() {
+        // Whatever takes the figures away takes their explanations with
+        // them, and the detail command is greyed.
+        QFETCH(QString, geste);
+        QFETCH(QString, boite);
+        calculer({"40000", "32", 1, 1, "2"});
+        QVERIFY(!ui().NetMAF->toolTip().isEmpty());
+        if (geste == QStringLiteral("effacer")) {
+            cliquer(ui().Effacer);
+        } else if (geste == QStringLiteral("salaire")) {
+            ui().SMB5A->setText(QString());
+            focaliser(ui().Calculer);
+            QTest::keyClick(ui().Calculer, Qt::Key_Space);
+        } else if (geste == QStringLiteral("manquantes")) {
+            focaliser(ui().NBA);
+            ui().NBA->lineEdit()->selectAll();
+            QTest::keyClicks(ui().NBA, QStringLiteral("45"));
+            QVERIFY(!ui().NBA->entreeChoisie());
+            cliquer(ui().Calculer);
+        } else {
+            ui().NBA->setEditText(QStringLiteral("abc"));
+            QVERIFY(ui().NBA->entreeChoisie());
+            cliquer(ui().Calculer);
+        }
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), boite.isEmpty() ? 0 : 1);
+        if (!boite.isEmpty())
+            QCOMPARE(vues[0].texte, boite);
+        for (QLineEdit* champ : champs()) {
+            QVERIFY2(champ->toolTip().isEmpty(), qPrintable(champ->objectName()));
+            QVERIFY(Description(champ).isEmpty());
+        }
+        verifierMenus(false);
+    }
+
+    void enfantsRefusesLaissentLeDernierSansExplication() {
+        calculer({"60000", "40", 2, 1, "6"});
+        QCOMPARE(ui().NetMAF->text(), QStringLiteral("42728.00"));
+        QVERIFY(!ui().NetMAF->toolTip().isEmpty());
+
+        const Cas refuse{"40000", "40", 2, 1, "abc"};
+        ui().SMB5A->setText(refuse.salaire);
+        ui().NbrEnf->setEditText(refuse.enfants);
+        cliquer(ui().Calculer);
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
+
+        // The nine fields written explain the new figures; the last one,
+        // which still shows the former net, explains nothing.
+        const pension::TAffichage a = Reference(refuse);
+        QCOMPARE(a.nbEcrits, 9u);
+        for (std::size_t i = 0; i < 9; ++i) {
+            QVERIFY(!champs()[i]->toolTip().isEmpty());
+            QCOMPARE(champs()[i]->toolTip(), Explication(a, i));
+            QCOMPARE(Description(champs()[i]), champs()[i]->toolTip());
+        }
+        QCOMPARE(ui().NetMAF->text(), QStringLiteral("42728.00"));
+        QVERIFY(ui().NetMAF->toolTip().isEmpty());
+        QVERIFY(Description(ui().NetMAF).isEmpty());
+
+        // The detail is that of the nine fields: no allowance in it.
+        verifierMenus(true);
+        focaliser(ui().NetM);
+        QTest::keyClick(ui().NetM, Qt::Key_D, Qt::ControlModifier);
+        TFenetreDetail* detail = nullptr;
+        QTRY_VERIFY((detail = detailOuvert()) != nullptr);
+        QCOMPARE(detail->texte(),
+                 QString::fromStdString(pension::TexteExplication(a.calcul->etapes)));
+        QVERIFY(!detail->texte().contains(QStringLiteral("Allocation familiale")));
+        QVERIFY(detail->fiche().resultats[9].isEmpty());
+        QCOMPARE(detail->fiche().enfants, QStringLiteral("abc"));
+    }
+
+    // ------------------------------------------------------------ command
+
+    void commandeDuMenuContextuel() {
+        verifierMenus(false);
+        calculer({"40000", "32", 1, 1, "2"});
+        verifierMenus(true);
+        QMenu* menu = ouvrirMenu(ui().CompDif);
+        QVERIFY(menu != nullptr);
+        actionDetail(menu)->trigger();
+        fermerMenu(menu);
+        QTRY_VERIFY(detailOuvert() != nullptr && detailOuvert()->isVisible());
+    }
+
+    void raccourciDesChampsDeResultat() {
+        // Nothing to detail before a calculation.
+        focaliser(ui().RIRG);
+        QTest::keyClick(ui().RIRG, Qt::Key_D, Qt::ControlModifier);
+        QTest::qWait(20);
+        QVERIFY(detailOuvert() == nullptr);
+
+        calculer({"40000", "32", 1, 1, "2"});
+        // In the average gross, the key goes to its filter, as before.
+        focaliser(ui().SMB5A);
+        ui().SMB5A->end(false);
+        QTest::keyClick(ui().SMB5A, Qt::Key_D, Qt::ControlModifier);
+        QTest::qWait(20);
+        QVERIFY(detailOuvert() == nullptr);
+        QCOMPARE(ui().SMB5A->text(), QStringLiteral("40000.00"));
+
+        for (QLineEdit* champ : {ui().RIRG, ui().NetMAF}) {
+            focaliser(champ);
+            QTest::keyClick(champ, Qt::Key_D, Qt::ControlModifier);
+            QTRY_VERIFY(detailOuvert() != nullptr && detailOuvert()->isVisible());
+            // One detail window at a time.
+            QTRY_COMPARE(w->findChildren<TFenetreDetail*>().size(), 1);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+        // The calculator window is as it was designed.
+        QCOMPARE(w->size(), QSize(TRetCalc::Largeur, TRetCalc::Hauteur));
+    }
+
+    // ------------------------------------------------------------ window
+
+    void fenetreDuDetail_data() { ajouterCas(); }
+
+    void fenetreDuDetail() {
+        QFETCH(Cas, cas);
+        calculer(cas);
+        w->DetailClick();
+        TFenetreDetail* detail = detailOuvert();
+        QVERIFY(detail != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(detail));
+        QCOMPARE(detail->windowTitle(), QStringLiteral("Détail du calcul"));
+        const QString attendu =
+            QString::fromStdString(pension::TexteExplication(Reference(cas).calcul->etapes));
+        QCOMPARE(detail->texte(), attendu);
+        auto* texte = detail->findChild<QPlainTextEdit*>();
+        QVERIFY(texte->isReadOnly());
+        QVERIFY(texte->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(texte->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+
+        // The inputs as they were given, the texts of the ten fields.
+        QCOMPARE(detail->fiche().salaire, ui().SMB5A->text());
+        QCOMPARE(detail->fiche().annees, cas.annees);
+        QCOMPARE(detail->fiche().situation, ui().SF->entrees()[cas.situation]);
+        QCOMPARE(detail->fiche().allocation,
+                 cas.allocation == 1 ? QStringLiteral("Oui") : QStringLiteral("Non"));
+        for (std::size_t i = 0; i < 10; ++i)
+            QCOMPARE(detail->fiche().resultats[i], champs()[i]->text());
+
+        QStringList boutons;
+        for (QAbstractButton* b : detail->findChild<QDialogButtonBox*>()->buttons())
+            boutons << b->text();
+        boutons.sort();
+        QCOMPARE(boutons, (QStringList{"Copier", "Enregistrer en PDF…", "Fermer", "Imprimer…"}));
+
+        QApplication::clipboard()->clear();
+        const auto bouton = [&](const QString& nom) {
+            for (QAbstractButton* b : detail->findChild<QDialogButtonBox*>()->buttons())
+                if (b->text() == nom)
+                    return b;
+            return static_cast<QAbstractButton*>(nullptr);
+        };
+        cliquer(bouton(QStringLiteral("Copier")));
+        QCOMPARE(QApplication::clipboard()->text(), attendu);
+        const QPointer<TFenetreDetail> garde = detail;
+        cliquer(bouton(QStringLiteral("Fermer")));
+        QTRY_VERIFY(garde.isNull());
+    }
+
+    // ------------------------------------------------------------ sheet
+
+    void feuillePdf_data() { ajouterCas(); }
+
+    void feuillePdf() {
+        QFETCH(Cas, cas);
+        if (QStringLiteral(PDFTOTEXT).isEmpty() || QStringLiteral(PDFINFO).isEmpty())
+            QSKIP("pdftotext et pdfinfo (poppler-utils) absents");
+        calculer(cas);
+        w->DetailClick();
+        TFenetreDetail* detail = detailOuvert();
+        QVERIFY(detail != nullptr);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("detail-calcul.pdf"));
+        QVERIFY(detail->EnregistrerPdf(chemin));
+
+        const QString info = Lancer(QStringLiteral(PDFINFO), {chemin});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages: +1$"),
+                                                  QRegularExpression::MultilineOption)),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+
+        const QString texte = Lancer(QStringLiteral(PDFTOTEXT),
+                                     {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+        for (const QString& attendu :
+             {QStringLiteral("Calcul de Pension Retraite — Détail du calcul"),
+              DateEnFrancais(QDate::currentDate()), ui().NetM->text(), ui().NetMAF->text(),
+              ui().RIRG->text(), ui().SF->entrees()[cas.situation]})
+            QVERIFY2(texte.contains(attendu), qPrintable(attendu + "\n" + texte));
+        // The whole explanation, to its last step.
+        const pension::TAffichage reference = Reference(cas);
+        QVERIFY(texte.contains(QString::fromStdString(reference.calcul->etapes.back().nom)));
+
+        // Every word lies within the page and its margins (15 mm, 42.5
+        // points): nothing was drawn past the bottom of the sheet.
+        const QString boites = Lancer(QStringLiteral(PDFTOTEXT),
+                                      {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
+        const QRegularExpression mot(QStringLiteral(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\""));
+        int mots = 0;
+        for (const auto& m : mot.globalMatch(boites)) {
+            ++mots;
+            QVERIFY2(m.captured(1).toDouble() >= 40 && m.captured(3).toDouble() <= 595.3 - 40 &&
+                         m.captured(2).toDouble() >= 40 && m.captured(4).toDouble() <= 841.9 - 40,
+                     qPrintable(m.captured(0)));
+        }
+        QVERIFY(mots > 200);
+    }
+
+    void pdfImpossibleAEcrire() {
+        calculer({"40000", "32", 1, 1, "2"});
+        w->DetailClick();
+        QVERIFY(detailOuvert() != nullptr);
+        QTemporaryDir dossier;
+        QVERIFY(!detailOuvert()->EnregistrerPdf(dossier.filePath(QStringLiteral("absent/x.pdf"))));
+        QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent/x.pdf"))));
+    }
+};
+
+QTEST_MAIN(TestDetail)
+#include "test_detail.moc"

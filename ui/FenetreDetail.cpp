@@ -1,0 +1,455 @@
+#include "FenetreDetail.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "BoiteErreur.h"
+#include "Explication.h"
+#include "TextesNombres.h"
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const QString TitreFenetre = QStringLiteral("Détail du calcul");
+const QString TitreFeuille = QStringLiteral("Calcul de Pension Retraite — Détail du calcul");
+const QString TitreCascade = QStringLiteral("Du salaire principal au net");
+
+// ---------------------------------------------------------------- waterfall
+
+enum class Genre { Total, Baisse, Hausse };
+
+struct Barre {
+    QString nom;
+    Genre genre;
+    double debut; // level where the bar starts (0 for a total)
+    double fin;   // level where it ends
+    double montant;
+};
+
+QColor Couleur(Genre genre) {
+    switch (genre) {
+    case Genre::Total:
+        return QColor(0x2c, 0x5d, 0x9e);
+    case Genre::Baisse:
+        return QColor(0xc0, 0x39, 0x2b);
+    case Genre::Hausse:
+        return QColor(0x2e, 0x8b, 0x3e);
+    }
+    return Qt::black;
+}
+
+// The bars from the main pension to the net with the allowance, each level
+// carried on from the amounts the calculation stored.
+std::vector<Barre> Barres(const pension::TCalculDetaille& c) {
+    const pension::TResultatCalcul& r = c.resultat;
+    std::vector<Barre> b;
+    double niveau = r.SalP;
+    b.push_back({QStringLiteral("Salaire principal"), Genre::Total, 0, niveau, r.SalP});
+    const auto pas = [&](QString nom, Genre genre, double montant) {
+        const double avant = niveau;
+        niveau = genre == Genre::Baisse ? niveau - montant : niveau + montant;
+        b.push_back({std::move(nom), genre, avant, niveau, montant});
+    };
+    pas(QStringLiteral("Sécurité sociale"), Genre::Baisse, r.RSS);
+    pas(QStringLiteral("Impôt (I.R.G)"), Genre::Baisse, r.RIRG);
+    pas(QStringLiteral("Majoration conjoint"), Genre::Hausse, r.MajC);
+    pas(QStringLiteral("Revalorisation 2012"), Genre::Hausse, r.Rev12);
+    pas(QStringLiteral("Complément différenciel"), Genre::Hausse, r.CompDif);
+    b.push_back({QStringLiteral("Net mensuel"), Genre::Total, 0, r.NetM, r.NetM});
+    if (c.avecAllocation) {
+        niveau = r.NetM;
+        pas(QStringLiteral("Allocation familiale"), Genre::Hausse, r.AllocFam);
+        b.push_back({QStringLiteral("Net + allocation"), Genre::Total, 0, r.NetMAF, r.NetMAF});
+    }
+    return b;
+}
+
+// The amount of a bar as the fields show it, signed for a step.
+QString Etiquette(const Barre& b) {
+    const QString texte = Q(pension::FormatMontant(b.montant));
+    if (b.genre == Genre::Total || !(b.montant > 0))
+        return texte;
+    return (b.genre == Genre::Baisse ? QStringLiteral("\u2212") : QStringLiteral("+")) + texte;
+}
+
+// A copy of the font at a pixel size, the drawings' unit whatever the device.
+QFont Taille(QFont police, double pixels) {
+    police.setPixelSize(std::max(1, static_cast<int>(std::floor(pixels))));
+    return police;
+}
+
+// The largest pixel size, at most `pixels`, at which every text is at most
+// `largeur` wide.
+int TailleQuiTient(const QFont& police, int pixels, const QStringList& textes, double largeur) {
+    for (int t = pixels; t > 4; --t) {
+        const QFontMetricsF m(Taille(police, t));
+        bool tient = true;
+        for (const QString& s : textes)
+            tient = tient && m.horizontalAdvance(s) <= largeur;
+        if (tient)
+            return t;
+    }
+    return 4;
+}
+
+// ---------------------------------------------------------------- sheet
+
+QString Echappe(const QString& s) {
+    return s.toHtmlEscaped();
+}
+
+// A row of caption and value; amounts are aligned to the right, the inputs
+// read from the left.
+QString LigneTableau(const QString& libelle, const QString& valeur, bool aDroite = true) {
+    return QStringLiteral("<tr><td style=\"padding-right:10px\">%1</td>"
+                          "<td align=\"%3\"><b>%2</b></td></tr>")
+        .arg(Echappe(libelle), Echappe(valeur),
+             aDroite ? QStringLiteral("right") : QStringLiteral("left"));
+}
+
+QString Intertitre(const QString& texte) {
+    return QStringLiteral("<p style=\"font-size:12px; font-weight:bold; color:#2c5d9e; "
+                          "margin-top:9px; margin-bottom:3px\">%1</p>")
+        .arg(Echappe(texte));
+}
+
+// The text part of the sheet, at a body size of 10 units.
+QString HtmlFeuille(const TFicheCalcul& f, const QDate& date) {
+    QString h = QStringLiteral("<p style=\"font-size:16px; font-weight:bold; margin-bottom:2px\">"
+                               "%1</p><p style=\"color:#555555; margin-top:0px\">%2</p>")
+                    .arg(Echappe(TitreFeuille), Echappe(DateEnFrancais(date)));
+
+    // The inputs, captioned as the window's controls are.
+    h += Intertitre(QStringLiteral("Données"));
+    h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    h += LigneTableau(QStringLiteral("Mensuel Moyen des Bruts des 5 Années:"), f.salaire, false);
+    h += LigneTableau(QStringLiteral("Nombre Années de Travail:"), f.annees, false);
+    h += LigneTableau(QStringLiteral("Situation Familiale:"), f.situation, false);
+    h += LigneTableau(QStringLiteral("Allocation Fam.:"), f.allocation, false);
+    h += LigneTableau(QStringLiteral("Nbr. Enfant:"), f.enfants, false);
+    h += QStringLiteral("</table>");
+
+    // The ten results in two columns, in the window's order from top to
+    // bottom; a field the calculation did not write shows a dash.
+    h += Intertitre(QStringLiteral("Résultats"));
+    h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>");
+    for (std::size_t colonne = 0; colonne < 2; ++colonne) {
+        h += QStringLiteral("<td width=\"50%\"><table cellspacing=\"0\" cellpadding=\"1\">");
+        for (std::size_t i = colonne * 5; i < colonne * 5 + 5; ++i) {
+            const auto champ = static_cast<std::size_t>(pension::OrdreAffichage[i]);
+            const QString& valeur = f.resultats[champ];
+            h += LigneTableau(Q(pension::LibellesChamps[champ]),
+                              valeur.isEmpty() ? QStringLiteral("\u2014") : valeur);
+        }
+        h += QStringLiteral("</table></td>");
+    }
+    h += QStringLiteral("</tr></table>");
+
+    h += Intertitre(QStringLiteral("Explication"));
+    for (const pension::TEtape& e : f.calcul.etapes)
+        h += QStringLiteral("<p style=\"margin-top:0px; margin-bottom:2px\"><b>%1 :</b> %2</p>")
+                 .arg(Echappe(Q(e.nom)), Echappe(Q(e.phrase)));
+
+    h += Intertitre(TitreCascade);
+    return h;
+}
+
+} // namespace
+
+QString DateEnFrancais(const QDate& date) {
+    const QLocale francais(QLocale::French, QLocale::France);
+    const QString jour = date.day() == 1 ? QStringLiteral("1er") : QString::number(date.day());
+    return jour + QLatin1Char(' ') + francais.toString(date, QStringLiteral("MMMM yyyy"));
+}
+
+void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDetaille& calcul) {
+    const std::vector<Barre> barres = Barres(calcul);
+    const QFont police = p.font();
+    const int taille = std::max(5, police.pixelSize() > 0 ? police.pixelSize() : 12);
+    const double fente = cadre.width() / static_cast<double>(barres.size());
+    const double largeurBarre = fente * 0.62;
+
+    QStringList etiquettes, noms, mots;
+    for (const Barre& b : barres) {
+        etiquettes << Etiquette(b);
+        noms << b.nom;
+        mots += b.nom.split(QLatin1Char(' '));
+    }
+    // Amounts on one line, names on up to three, each fitting its slot.
+    const QFont policeMontant =
+        Taille(police, TailleQuiTient(police, taille, etiquettes, fente * 0.96));
+    const QFont policeNom = Taille(police, TailleQuiTient(police, taille, mots, fente * 0.96));
+    const double hauteurMontant = QFontMetricsF(policeMontant).height();
+    const double hauteurNom = QFontMetricsF(policeNom).height();
+    const QFontMetricsF mesure(Taille(police, taille));
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    // Legend, on one line at the top.
+    const double hauteurLegende = mesure.height() * 1.6;
+    {
+        double x = cadre.left();
+        const double carre = mesure.height() * 0.7;
+        const double y = cadre.top() + (mesure.height() - carre) / 2;
+        p.setFont(Taille(police, taille));
+        const std::pair<Genre, QString> legende[] = {
+            {Genre::Total, QStringLiteral("Montant")},
+            {Genre::Baisse, QStringLiteral("Retenue (en baisse)")},
+            {Genre::Hausse, QStringLiteral("Supplément (en hausse)")}};
+        for (const auto& [genre, texte] : legende) {
+            p.fillRect(QRectF(x, y, carre, carre), Couleur(genre));
+            x += carre + mesure.height() * 0.35;
+            p.setPen(Qt::black);
+            p.drawText(QRectF(x, cadre.top(), mesure.horizontalAdvance(texte) + 2, mesure.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, texte);
+            x += mesure.horizontalAdvance(texte) + mesure.height() * 1.2;
+        }
+    }
+
+    const double haut = cadre.top() + hauteurLegende + hauteurMontant * 1.2;
+    const double bas = cadre.bottom() - hauteurNom * 3 - hauteurMontant * 0.5;
+    if (bas <= haut) {
+        p.restore();
+        return;
+    }
+
+    double bas_ = 0, haut_ = 0;
+    for (const Barre& b : barres) {
+        bas_ = std::min({bas_, b.debut, b.fin});
+        haut_ = std::max({haut_, b.debut, b.fin});
+    }
+    double etendue = haut_ - bas_;
+    if (!(etendue > 0) || !std::isfinite(etendue))
+        etendue = 1;
+    const auto y = [&](double v) {
+        const double t = std::isfinite(v) ? (v - bas_) / etendue : 0;
+        return bas - std::clamp(t, 0.0, 1.0) * (bas - haut);
+    };
+
+    // The zero line.
+    p.setPen(QPen(QColor(0x88, 0x88, 0x88), 0));
+    p.drawLine(QPointF(cadre.left(), y(0)), QPointF(cadre.right(), y(0)));
+
+    for (std::size_t i = 0; i < barres.size(); ++i) {
+        const Barre& b = barres[i];
+        const double gauche =
+            cadre.left() + fente * static_cast<double>(i) + (fente - largeurBarre) / 2;
+        const double y1 = y(b.debut), y2 = y(b.fin);
+        const double sommet = std::min(y1, y2);
+        const double hauteur = std::abs(y2 - y1);
+        const QColor couleur = Couleur(b.genre);
+        if (hauteur >= 1) {
+            p.fillRect(QRectF(gauche, sommet, largeurBarre, hauteur), couleur);
+        } else {
+            // A nil step (or one too small to see): a thin line at its level.
+            p.setPen(QPen(couleur, std::max(1.0, hauteurMontant / 10)));
+            p.drawLine(QPointF(gauche, y2), QPointF(gauche + largeurBarre, y2));
+        }
+
+        // The connector to the next bar, at the level this one ends.
+        if (i + 1 < barres.size()) {
+            QPen trait(QColor(0x77, 0x77, 0x77), 0, Qt::DashLine);
+            p.setPen(trait);
+            p.drawLine(QPointF(gauche + largeurBarre, y2), QPointF(gauche + fente, y2));
+        }
+
+        p.setPen(Qt::black);
+        p.setFont(policeMontant);
+        p.drawText(QRectF(cadre.left() + fente * static_cast<double>(i),
+                          sommet - hauteurMontant * 1.15, fente, hauteurMontant),
+                   Qt::AlignHCenter | Qt::AlignBottom, etiquettes[static_cast<qsizetype>(i)]);
+        p.setFont(policeNom);
+        p.drawText(QRectF(cadre.left() + fente * static_cast<double>(i), bas + hauteurMontant * 0.4,
+                          fente, hauteurNom * 3),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, b.nom);
+    }
+    p.restore();
+}
+
+void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
+                     const QDate& date) {
+    QTextDocument document;
+    document.setUseDesignMetrics(true);
+    document.setDocumentMargin(0);
+    QFont police(QStringLiteral("Liberation Sans"));
+    police.setStyleHint(QFont::SansSerif);
+    police.setPixelSize(10);
+    document.setDefaultFont(police);
+    document.setHtml(HtmlFeuille(fiche, date));
+
+    // The text at 9 points, smaller if the waterfall would not keep a fair
+    // height below it.
+    const double hauteurCascadeMin = std::min(200.0, page.height() / 3);
+    const double hauteurCascadeMax = std::min(300.0, page.height() / 2.5);
+    double echelle = 0.9;
+    for (; echelle > 0.4; echelle -= 0.025) {
+        document.setTextWidth(page.width() / echelle);
+        if (document.size().height() * echelle + hauteurCascadeMin <= page.height())
+            break;
+    }
+    const double hauteurTexte = document.size().height() * echelle;
+
+    p.save();
+    p.translate(page.topLeft());
+    p.scale(echelle, echelle);
+    QAbstractTextDocumentLayout::PaintContext contexte;
+    contexte.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(&p, contexte);
+    p.restore();
+
+    const double hauteurCascade = std::clamp(page.height() - hauteurTexte, 0.0, hauteurCascadeMax);
+    p.save();
+    p.setFont(Taille(police, std::round(10 * echelle)));
+    DessinerCascade(p, QRectF(page.left(), page.top() + hauteurTexte, page.width(), hauteurCascade),
+                    fiche.calcul);
+    p.restore();
+}
+
+// ---------------------------------------------------------------- widget
+
+TGraphiqueCascade::TGraphiqueCascade(const pension::TCalculDetaille& calcul, QWidget* parent)
+    : QWidget(parent), calcul_(calcul) {
+    setAccessibleName(TitreCascade);
+    QStringList description;
+    for (const Barre& b : Barres(calcul))
+        description << b.nom + QStringLiteral(" ") + Etiquette(b);
+    setAccessibleDescription(description.join(QStringLiteral(", ")));
+    setMinimumSize(560, 240);
+}
+
+QSize TGraphiqueCascade::sizeHint() const {
+    return {760, 300};
+}
+
+void TGraphiqueCascade::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    QFont police = font();
+    police.setPixelSize(QFontInfo(font()).pixelSize());
+    p.setFont(police);
+    const double marge = QFontMetricsF(police).height() * 0.6;
+    DessinerCascade(p, QRectF(rect()).adjusted(marge, marge, -marge, -marge), calcul_);
+}
+
+// ---------------------------------------------------------------- window
+
+TFenetreDetail::TFenetreDetail(TFicheCalcul fiche, QWidget* parent)
+    : QDialog(parent), fiche_(std::move(fiche)) {
+    setObjectName(QStringLiteral("FenetreDetail"));
+    setWindowTitle(TitreFenetre);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::LeftToRight);
+
+    texte_ = new QPlainTextEdit(this);
+    texte_->setReadOnly(true);
+    texte_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    texte_->setPlainText(Q(pension::TexteExplication(fiche_.calcul.etapes)));
+    texte_->setAccessibleName(QStringLiteral("Explication du calcul"));
+
+    auto* graphique = new TGraphiqueCascade(fiche_.calcul, this);
+
+    auto* boutons = new QDialogButtonBox(this);
+    QPushButton* copier =
+        boutons->addButton(QStringLiteral("Copier"), QDialogButtonBox::ActionRole);
+    QPushButton* imprimer =
+        boutons->addButton(QStringLiteral("Imprimer…"), QDialogButtonBox::ActionRole);
+    QPushButton* pdf =
+        boutons->addButton(QStringLiteral("Enregistrer en PDF…"), QDialogButtonBox::ActionRole);
+    QPushButton* fermer =
+        boutons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
+    fermer->setDefault(true);
+    connect(copier, &QPushButton::clicked, this, [this] { Garder([this] { CopierClick(); }); });
+    connect(imprimer, &QPushButton::clicked, this, [this] { Garder([this] { ImprimerClick(); }); });
+    connect(pdf, &QPushButton::clicked, this,
+            [this] { Garder([this] { EnregistrerPdfClick(); }); });
+    connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->addWidget(texte_, 1);
+    disposition->addWidget(graphique, 1);
+    disposition->addWidget(boutons);
+    resize(800, 640);
+}
+
+QString TFenetreDetail::texte() const {
+    return texte_->toPlainText();
+}
+
+void TFenetreDetail::CopierClick() {
+    QApplication::clipboard()->setText(texte());
+}
+
+bool TFenetreDetail::Imprimer(QPagedPaintDevice& imprimante) const {
+    QPainter p;
+    if (!p.begin(&imprimante))
+        return false;
+    // Drawn in points from the corner of the printable area.
+    p.scale(imprimante.logicalDpiX() / 72.0, imprimante.logicalDpiY() / 72.0);
+    const QRectF page(QPointF(0, 0), imprimante.pageLayout().paintRect(QPageLayout::Point).size());
+    DessinerFeuille(p, page, fiche_, QDate::currentDate());
+    return p.end();
+}
+
+void TFenetreDetail::ImprimerClick() {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setPageSize(QPageSize(QPageSize::A4));
+    imprimante.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    imprimante.setDocName(TitreFenetre);
+    QPrintDialog dialogue(&imprimante, this);
+    dialogue.setWindowTitle(QStringLiteral("Imprimer le détail du calcul"));
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    if (!Imprimer(imprimante))
+        AfficherErreur(QStringLiteral("Impossible d'imprimer le détail du calcul"));
+}
+
+bool TFenetreDetail::EnregistrerPdf(const QString& chemin) const {
+    QPdfWriter pdf(chemin);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    pdf.setTitle(TitreFeuille);
+    pdf.setCreator(TitreApplication);
+    return Imprimer(pdf);
+}
+
+void TFenetreDetail::EnregistrerPdfClick() {
+    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString chemin =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"),
+                                     QDir(dossier).filePath(QStringLiteral("detail-calcul.pdf")),
+                                     QStringLiteral("Documents PDF (*.pdf)"));
+    if (chemin.isEmpty())
+        return;
+    if (QFileInfo(chemin).suffix().isEmpty())
+        chemin += QStringLiteral(".pdf");
+    if (!EnregistrerPdf(chemin))
+        AfficherErreur(
+            QStringLiteral("Impossible d'écrire %1").arg(QDir::toNativeSeparators(chemin)));
+}

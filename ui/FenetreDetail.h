@@ -1,0 +1,90 @@
+// The detail of one calculation: its whole explanation and a waterfall from
+// the main pension to the net, on screen, on the clipboard, on a printer and
+// as a one-page PDF sheet.
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+#include "Affichage.h"
+
+class QPainter;
+class QPagedPaintDevice;
+class QPlainTextEdit;
+class QRectF;
+
+// One calculation as the window made it: the inputs as the user gave them,
+// the texts of the ten result fields (empty where a field was not written)
+// and the calculation with its explanation.
+struct TFicheCalcul {
+    QString salaire;    // average gross, as typed
+    QString annees;     // years of work
+    QString situation;  // text of the chosen family situation
+    QString allocation; // "Oui" or "Non"
+    QString enfants;    // children, as typed
+    // The texts of the fields, in writing order.
+    std::array<QString, pension::NombreChamps> resultats;
+    pension::TCalculDetaille calcul;
+};
+
+// Draws the waterfall into `cadre` with the painter's font as its largest
+// text: the main pension as a starting bar, each deduction going down, each
+// supplement going up, the net as a subtotal, the allowance going up and the
+// net with the allowance as the last bar (without the allowance when the
+// children count was refused). Each bar carries its amount as the fields
+// show amounts. Works on any paint device.
+void DessinerCascade(QPainter& peintre, const QRectF& cadre,
+                     const pension::TCalculDetaille& calcul);
+
+// Draws the whole sheet into `page` (in points): the title, the date, the
+// inputs, the ten results, the explanation and the waterfall, the font
+// made smaller until everything fits.
+void DessinerFeuille(QPainter& peintre, const QRectF& page, const TFicheCalcul& fiche,
+                     const QDate& date);
+
+// The date as French writes it: "1er janvier 2027", "15 décembre 2026".
+QString DateEnFrancais(const QDate& date);
+
+// The waterfall as a widget.
+class TGraphiqueCascade : public QWidget {
+public:
+    TGraphiqueCascade(const pension::TCalculDetaille& calcul, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    pension::TCalculDetaille calcul_;
+};
+
+class TFenetreDetail : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFenetreDetail(TFicheCalcul fiche, QWidget* parent = nullptr);
+
+    const TFicheCalcul& fiche() const { return fiche_; }
+    // The explanation as shown, one step a line.
+    QString texte() const;
+
+    // Commands of the buttons.
+    void CopierClick();
+    void ImprimerClick();
+    void EnregistrerPdfClick();
+
+    // Prints the sheet on a device already set up (A4 asked for). Tells
+    // whether the device could be painted on.
+    bool Imprimer(QPagedPaintDevice& imprimante) const;
+    // Writes the sheet as a one-page A4 PDF file. Tells whether the file
+    // could be written.
+    bool EnregistrerPdf(const QString& chemin) const;
+
+private:
+    TFicheCalcul fiche_;
+    QPlainTextEdit* texte_ = nullptr;
+};
