@@ -10,6 +10,7 @@
 
 #include "Erreurs.h"
 #include "Etendu.h"
+#include "Explication.h"
 #include "Lecture.h"
 #include "LectureAvec.h"
 #include "Pension.h"
@@ -186,6 +187,33 @@ void BM_CalculerPension(benchmark::State& etat) {
     }
 }
 BENCHMARK(BM_CalculerPension);
+
+// The calculation keeping its intermediate quantities, then its explanation
+// in words, as the window and the command line ask for them.
+void BM_CalculerPensionDetaillee(benchmark::State& etat) {
+    const auto& cas = Cas();
+    std::size_t i = 0;
+    pension::TDetailCalcul detail;
+    for (auto _ : etat) {
+        pension::TResultatCalcul r = pension::CalculerPensionDetaillee(cas[i++ & (Taille - 1)], detail);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(detail);
+    }
+}
+BENCHMARK(BM_CalculerPensionDetaillee);
+
+void BM_ExpliquerCalcul(benchmark::State& etat) {
+    const auto& cas = Cas();
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        const pension::TDonneesCalcul& d = cas[i++ & (Taille - 1)];
+        pension::TDetailCalcul detail;
+        const pension::TResultatCalcul r = pension::CalculerPensionDetaillee(d, detail);
+        std::vector<pension::TEtape> etapes = pension::ExpliquerCalcul(d, r, detail);
+        benchmark::DoNotOptimize(etapes);
+    }
+}
+BENCHMARK(BM_ExpliquerCalcul);
 
 // The calculation and the reader under each backend of the extended format,
 // side by side in one run: BM_CalculerPension/x87, /logiciel, /portable.
