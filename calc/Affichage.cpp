@@ -14,6 +14,9 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool e
     a.anneesManquantes = false;
     a.erreur.clear();
     a.calcul.reset();
+    a.entreeRefusee = Entree::Aucune;
+    // The input being read, for a failure to name it.
+    Entree lue = Entree::SMB5A;
     try {
         TDonneesCalcul d;
         d.SMB5A = LireNombre(saisie.SMB5A);
@@ -21,9 +24,13 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool e
             a.anneesManquantes = true;
             return;
         }
+        lue = Entree::NBA;
         d.NBA = LireEntier(saisie.NBA);
+        lue = Entree::SF;
         d.SF = LireEntier(saisie.SF);
+        lue = Entree::AllFam;
         d.AllFam = LireEntier(saisie.AllFam);
+        lue = Entree::Aucune;
 
         // The children count only matters to the last field. It is read
         // before the calculation, but its failure is held back until the
@@ -57,12 +64,14 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool e
         }
 
         if (!refusEnfants.empty()) {
+            a.entreeRefusee = Entree::NbrEnf;
             a.erreur = TexteBoiteErreur(refusEnfants);
             return;
         }
         a.textes[9] = FormatMontant(r.NetMAF);
         a.nbEcrits = 10;
     } catch (const Exception& e) {
+        a.entreeRefusee = lue;
         a.erreur = TexteBoiteErreur(e.message());
     }
 }

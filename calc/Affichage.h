@@ -78,11 +78,15 @@ struct TCalculDetaille {
     std::vector<TEtape> etapes; // the explanation, for the fields written
 };
 
+// The input whose text was refused.
+enum class Entree { Aucune, SMB5A, NBA, SF, AllFam, NbrEnf };
+
 struct TAffichage {
     std::array<std::string, NombreChamps> textes; // in writing order
     std::size_t nbEcrits = 0;                     // the first nbEcrits fields were written
     bool anneesManquantes = false;                // stopped on the missing-years message
     std::string erreur;                           // text of the error box, empty without failure
+    Entree entreeRefusee = Entree::Aucune;        // the input that failed, if a reading failed
     // With the detail asked for and the calculation run: its quantities and
     // its explanation, which covers exactly the fields written.
     std::optional<TCalculDetaille> calcul;

@@ -149,7 +149,8 @@ void EcrireDetail(std::string& out, char sep, const TAffichage& a) {
 
 } // namespace
 
-int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages, bool detail) {
+int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages, bool detail,
+               bool strict) {
     csv::SourceLignes source(entree);
     csv::SourceLignes::Ligne premiere;
     // The header is the first line that is not blank. A byte-order mark at
@@ -214,6 +215,8 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
     csv::Enregistrement e;
     TAffichage affichage;
     long long illisibles = 0;
+    long long lignes = 0;
+    long long enErreur = 0;
     auto texte = [&](Colonne c, std::string_view parDefaut) {
         return enTete.positions[c] ? e.champ(*enTete.positions[c]) : parDefaut;
     };
@@ -229,8 +232,10 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
             csv::EcrireChamp(out, e.champ(i), sep);
         }
 
+        ++lignes;
         if (e.probleme != csv::Probleme::Aucun) {
             ++illisibles;
+            ++enErreur;
             out.append(NombreChamps, sep);
             out += sep;
             csv::EcrireChamp(out, csv::DecrireProbleme(e, nbEntree), sep);
@@ -259,6 +264,7 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
             }
             out += sep;
             csv::EcrireChamp(out, affichage.erreur, sep);
+            enErreur += !affichage.erreur.empty();
             if (detail)
                 EcrireDetail(out, sep, affichage);
         }
@@ -279,6 +285,12 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
                  << (illisibles > 1 ? " lignes illisibles" : " ligne illisible")
                  << " (voir la colonne Erreur)\n";
         return SortieEchec;
+    }
+    if (enErreur > 0) {
+        messages << Programme << " : " << enErreur << (enErreur > 1 ? " lignes" : " ligne")
+                 << " sur " << lignes << " en erreur (voir la colonne Erreur)\n";
+        if (strict)
+            return SortieEchec;
     }
     return SortieSucces;
 }

@@ -19,8 +19,10 @@ inline constexpr int SortieMauvaisUsage = 2;
 // write error). With `detail`, the columns of ColonnesDetail follow the error
 // column: the calculation's intermediate quantities, empty where the row was
 // not computed.
+// Rows whose error column is not empty are counted on `messages`; with
+// `strict`, they make the status 1.
 int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages,
-               bool detail = false);
+               bool detail = false, bool strict = false);
 
 // The detail columns: taxable base, income-tax bracket, gross tax, general
 // abatement, retiree abatement, net before supplements, family allowance.

@@ -15,7 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Affichage.h"
+#include "Erreurs.h"
 #include "Explication.h"
+#include "Lecture.h"
 #include "Lot.h"
 
 #ifdef _WIN32
@@ -146,7 +148,92 @@ void FluxBinaires() {
 }
 
 std::string Version() {
-    return std::string(Programme) + " " + CALCUL_PENSION_VERSION;
+    return std::string(Programme) + " " + CALCUL_PENSION_VERSION +
+           "\nCopyright (C) 2026 T. Varnolec"
+           "\nLicence GPLv3+ : GNU GPL version 3 ou ultérieure,"
+           "\n<https://www.gnu.org/licenses/gpl-3.0.html>."
+           "\nCeci est un logiciel libre : vous pouvez le modifier et le redistribuer."
+           "\nIl n'y a AUCUNE GARANTIE, dans la mesure permise par la loi.";
+}
+
+// Width of the help, and of its left column (option names).
+constexpr std::size_t LargeurAide = 80;
+constexpr std::size_t ColonneAide = 30;
+
+// Characters of a UTF-8 text, as a terminal shows them side by side.
+std::size_t Largeur(std::string_view texte) {
+    std::size_t n = 0;
+    for (const char c : texte)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The words of a line, each with the French punctuation that stands after a
+// blank (":", ";", "»", "?", "!") kept on its line, and "«" with the word it
+// opens: a break never leaves them alone at the start or the end of a line.
+std::vector<std::string> Mots(std::string_view ligne) {
+    std::vector<std::string> mots;
+    bool collerSuivant = false;
+    while (!ligne.empty()) {
+        const std::size_t blanc = ligne.find(' ');
+        const std::string_view mot = ligne.substr(0, blanc);
+        ligne = blanc == std::string_view::npos ? std::string_view() : ligne.substr(blanc + 1);
+        const bool ponctuation =
+            mot == ":" || mot == ";" || mot == "\u00bb" || mot == "?" || mot == "!";
+        if (!mots.empty() && (ponctuation || collerSuivant)) {
+            mots.back() += ' ';
+            mots.back() += mot;
+        } else {
+            mots.emplace_back(mot);
+        }
+        collerSuivant = mot == "\u00ab";
+    }
+    return mots;
+}
+
+// The text broken into lines of at most `largeur` characters at its blanks
+// (a word longer than that stands alone on its line). Its own line breaks are
+// kept, and each of its lines keeps its indentation on the lines it becomes.
+std::string Replier(std::string_view texte, std::size_t largeur) {
+    constexpr auto npos = std::string_view::npos;
+    std::string sortie;
+    std::size_t debut = 0;
+    while (true) {
+        const std::size_t fin = texte.find('\n', debut);
+        std::string_view paragraphe = texte.substr(debut, fin == npos ? npos : fin - debut);
+        const std::size_t retrait = paragraphe.find_first_not_of(' ');
+        if (retrait == npos) {
+            sortie += paragraphe;
+        } else {
+            const std::string marge(retrait, ' ');
+            sortie += marge;
+            std::size_t ligne = retrait;
+            bool premier = true;
+            for (const std::string& mot : Mots(paragraphe.substr(retrait))) {
+                if (!premier && ligne + 1 + Largeur(mot) > largeur) {
+                    sortie += '\n';
+                    sortie += marge;
+                    ligne = retrait;
+                } else if (!premier) {
+                    sortie += ' ';
+                    ++ligne;
+                }
+                sortie += mot;
+                ligne += Largeur(mot);
+                premier = false;
+            }
+        }
+        if (fin == npos)
+            break;
+        sortie += '\n';
+        debut = fin + 1;
+    }
+    return sortie;
+}
+
+// An option's or a command's description, for the right column of the help.
+std::string Aide(std::string_view texte) {
+    return Replier(texte, LargeurAide - ColonneAide);
 }
 
 void FranciserAide(CLI::App& app) {
@@ -157,7 +244,7 @@ void FranciserAide(CLI::App& app) {
     f->label("SUBCOMMANDS", "COMMANDES");
     f->label("REQUIRED", "(obligatoire)");
     f->label("Positionals", "Arguments");
-    f->column_width(30);
+    f->column_width(ColonneAide);
 }
 
 std::string RaisonFichier(int erreur) {
@@ -186,6 +273,79 @@ std::string DecrireErreurUsage(const CLI::ParseError& e) {
     return detail;
 }
 
+int ErreurUsage(const std::string& message, const std::string& aide = Programme) {
+    std::cerr << Programme << " : " << message << '\n' << "Pour l'aide : " << aide << " --help\n";
+    return pension::SortieMauvaisUsage;
+}
+
+// Edits (insertions, deletions, substitutions) from one word to the other.
+std::size_t Distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> ligne(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        ligne[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonale = ligne[0];
+        ligne[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t haut = ligne[j];
+            ligne[j] = std::min({ligne[j] + 1, ligne[j - 1] + 1,
+                                 diagonale + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonale = haut;
+        }
+    }
+    return ligne[b.size()];
+}
+
+// A word given where a command is expected: the nearest command, if it is
+// near enough to be a slip of the keyboard, is suggested.
+int CommandeInconnue(const std::string& mot) {
+    std::string proche;
+    std::size_t meilleure = 3;
+    for (const char* commande : {"calcul", "lot"}) {
+        const std::size_t d = Distance(mot, commande);
+        if (d < meilleure) {
+            meilleure = d;
+            proche = commande;
+        }
+    }
+    return ErreurUsage("commande inconnue : " + mot +
+                       (proche.empty() ? std::string(" (commandes : calcul, lot)")
+                                       : " (vouliez-vous dire « " + proche + " » ?)"));
+}
+
+// The option a refused text came from.
+const char* OptionDe(pension::Entree entree) {
+    switch (entree) {
+    case pension::Entree::SMB5A:
+        return "--salaire";
+    case pension::Entree::NBA:
+        return "--annees";
+    case pension::Entree::SF:
+        return "--situation";
+    case pension::Entree::AllFam:
+        return "--allocation";
+    case pension::Entree::NbrEnf:
+        return "--enfants";
+    default:
+        return nullptr;
+    }
+}
+
+// Codes outside their meanings are a misuse of the command: the calculation
+// would take them without a word.
+constexpr const char* SensSituation =
+    "0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non salarié), "
+    "2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf";
+constexpr const char* SensAllocation = "0 Non, 1 Oui";
+
+bool ConsoleInteractive() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(0) != 0;
+#endif
+}
+
 // One case as a JSON object: the inputs as given, the ten texts under their
 // field names (null where not written), the error text or null and, with the
 // detail, the steps of the explanation. Texts are kept byte for byte; bytes
@@ -204,6 +364,8 @@ std::string Json(const pension::TSaisie& saisie, const pension::TAffichage& a, b
             i < a.nbEcrits ? ordered_json(a.textes[i]) : ordered_json(nullptr);
     objet["resultats"] = resultats;
     objet["erreur"] = a.erreur.empty() ? ordered_json(nullptr) : ordered_json(a.erreur);
+    const char* const option = OptionDe(a.entreeRefusee);
+    objet["option"] = option != nullptr ? ordered_json(option) : ordered_json(nullptr);
     if (detail) {
         ordered_json etapes = ordered_json::array();
         if (a.calcul) {
@@ -224,6 +386,7 @@ std::string Json(const pension::TSaisie& saisie, const pension::TAffichage& a, b
 
 int Calcul(const pension::TSaisie& saisie, bool detail, bool json) {
     const pension::TAffichage a = pension::CalculerAffichage(saisie, detail);
+    const char* const option = OptionDe(a.entreeRefusee);
     if (json) {
         std::cout << Json(saisie, a, detail) << '\n';
     } else {
@@ -237,15 +400,27 @@ int Calcul(const pension::TSaisie& saisie, bool detail, bool json) {
         }
     }
     if (!a.erreur.empty()) {
+        // The engine's message, after the option whose text it refuses.
+        if (option != nullptr)
+            std::cerr << option << " : ";
         std::cerr << a.erreur << '\n';
         return pension::SortieEchec;
     }
     return pension::SortieSucces;
 }
 
-int Lot(const std::string& fichier, bool detail) {
-    if (fichier == "-")
-        return pension::TraiterLot(std::cin, std::cout, std::cerr, detail);
+int Lot(const std::string& fichier, bool detail, bool strict) {
+    if (fichier == "-") {
+        // Typed by hand, the cases would otherwise be awaited without a word.
+        if (ConsoleInteractive())
+            std::cerr << Programme << " : lecture des cas au clavier (en-tête, puis une ligne par "
+#ifdef _WIN32
+                         "cas ; Ctrl+Z puis Entrée pour finir)\n";
+#else
+                         "cas ; Ctrl+D pour finir)\n";
+#endif
+        return pension::TraiterLot(std::cin, std::cout, std::cerr, detail, strict);
+    }
     auto refuser = [&](int erreur) {
         std::cerr << Programme << " : « " << fichier << " » : " << RaisonFichier(erreur) << '\n';
         return pension::SortieMauvaisUsage;
@@ -256,7 +431,7 @@ int Lot(const std::string& fichier, bool detail) {
     std::ifstream entree(fichier, std::ios::binary);
     if (!entree)
         return refuser(errno);
-    return pension::TraiterLot(entree, std::cout, std::cerr, detail);
+    return pension::TraiterLot(entree, std::cout, std::cerr, detail, strict);
 }
 
 // The words of the command line as the parser is to see them, and the words
@@ -288,10 +463,7 @@ LigneDeCommande Arguments(int argc, char** argv) {
     return ligne;
 }
 
-int ErreurUsage(const std::string& message, const std::string& aide = Programme) {
-    std::cerr << Programme << " : " << message << '\n' << "Pour l'aide : " << aide << " --help\n";
-    return pension::SortieMauvaisUsage;
-}
+
 
 int Executer(int argc, char** argv) {
     CLI::App app{"Calcul de Pension Retraite : la pension mensuelle d'un retraité, champ par "
@@ -308,8 +480,8 @@ int Executer(int argc, char** argv) {
     app.require_subcommand(0, 1);
     app.footer("Exemples :\n"
                "  calcul-pension-cli calcul --salaire 40000 --annees 32\n"
-               "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 "
-               "--allocation 1 --enfants 6\n"
+               "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 \\\n"
+               "      --allocation 1 --enfants 6\n"
                "  calcul-pension-cli lot cas.csv > resultats.csv\n"
                "Une valeur qui ressemble à une option s'écrit avec « = » : --salaire=-h");
 
@@ -348,7 +520,7 @@ int Executer(int argc, char** argv) {
                      "texte (par défaut) : une ligne par résultat ; json : un objet JSON avec "
                      "les entrées, les résultats, l'erreur et, avec --detail, les étapes")
         ->type_name("texte|json")
-        ->check(CLI::IsMember({"texte", "json"}));
+        ->check(CLI::IsMember({"texte", "json"}).description(""));
 
     std::string fichier = "-";
     CLI::App* lot = app.add_subcommand(
@@ -362,6 +534,9 @@ int Executer(int argc, char** argv) {
     lot->add_flag("--detail", detailLot,
                   "Ajoute après Erreur les colonnes Assiette, Tranche, ImpotBrut, "
                   "AbattementGeneral, AbattementRetraite, NetAvantComplements et AllocFam");
+    bool strict = false;
+    lot->add_flag("--strict", strict,
+                  "Termine avec le statut 1 si une ligne est en erreur (texte refusé compris)");
 
     for (CLI::App* sous : {calcul, lot}) {
         FranciserAide(*sous);
@@ -374,8 +549,8 @@ int Executer(int argc, char** argv) {
     calcul->footer("Exemples :\n"
                    "  calcul-pension-cli calcul --salaire 40000 --annees 32\n"
                    "  calcul-pension-cli calcul --salaire 15000.50 --annees 20 --situation 0\n"
-                   "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 "
-                   "--allocation 1 --enfants 6\n"
+                   "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 \\\n"
+                   "      --allocation 1 --enfants 6\n"
                    "Une valeur qui ressemble à une option s'écrit avec « = » : --salaire=-h ; "
                    "« --enfants= » donne un texte vide.\n"
                    "Sortie : 0 si le calcul aboutit, 1 si un texte est refusé (message sur la "
@@ -384,10 +559,23 @@ int Executer(int argc, char** argv) {
                 "d'en-tête et repris en sortie ; les autres colonnes passent telles quelles. "
                 "Une ligne mal formée ressort avec ce qui a pu être lu, ses champs en trop "
                 "après la colonne Erreur ; les lignes vides sont passées.\n"
+                "Les lignes en erreur sont comptées sur la sortie d'erreur.\n"
                 "Sortie : 0 si toutes les lignes ont pu être lues (un texte refusé est un "
-                "résultat, dans la colonne Erreur), 1 si une ligne est mal formée, 2 pour une "
-                "commande mal formée ou un fichier illisible.\n"
+                "résultat, dans la colonne Erreur ; avec --strict, il donne 1), 1 si une "
+                "ligne est mal formée, 2 pour une commande mal formée ou un fichier "
+                "illisible.\n"
                 "Exemple : calcul-pension-cli lot cas.csv > resultats.csv");
+
+    // The help fits 80 columns: descriptions in the right-hand column,
+    // introductions and examples across the whole width.
+    app.description(Replier(app.get_description(), LargeurAide));
+    for (CLI::App* a : {&app, calcul, lot}) {
+        for (CLI::Option* o : a->get_options())
+            o->description(Aide(o->get_description()));
+        a->footer(Replier(a->get_footer(), LargeurAide));
+    }
+    for (CLI::App* sous : {calcul, lot})
+        sous->description(Aide(sous->get_description()));
 
     LigneDeCommande ligne = Arguments(argc, argv);
     try {
@@ -412,6 +600,9 @@ int Executer(int argc, char** argv) {
         operandes.erase(operandes.begin());
     }
     auto restes = app.remaining(true);
+    if (!calcul->parsed() && !lot->parsed() && !restes.empty() && !restes.front().empty() &&
+        restes.front()[0] != '-')
+        return CommandeInconnue(restes.front());
     if (!restes.empty() && restes.front().size() > 1 && restes.front()[0] == '-')
         return ErreurUsage("option inconnue : " +
                            restes.front().substr(0, restes.front().find('=')));
@@ -434,6 +625,25 @@ int Executer(int argc, char** argv) {
             if (calcul->count(option) == 0)
                 return ErreurUsage(std::string("l'option ") + option + " est obligatoire", aide);
         }
+        struct Code {
+            const char* option;
+            const std::string& texte;
+            int maximum;
+            const char* sens;
+        };
+        for (const Code& code : {Code{"--situation", situation, 4, SensSituation},
+                                 Code{"--allocation", allocation, 1, SensAllocation}}) {
+            int valeur = 0;
+            try {
+                valeur = pension::LireEntier(code.texte);
+            } catch (const pension::Exception&) {
+                continue; // not a number: refused by the calculation, as its text
+            }
+            if (valeur < 0 || valeur > code.maximum)
+                return ErreurUsage(std::string(code.option) + " : " + code.texte +
+                                       " n'est pas une valeur possible (" + code.sens + ")",
+                                   aide);
+        }
         saisie.SMB5A = salaire;
         saisie.NBA = annees;
         saisie.SF = situation;
@@ -442,7 +652,7 @@ int Executer(int argc, char** argv) {
         return Calcul(saisie, detailCalcul, format == "json");
     }
     if (lot->parsed())
-        return Lot(fichier, detailLot);
+        return Lot(fichier, detailLot, strict);
 
     std::cerr << Programme << " : indiquez une commande, calcul ou lot\n"
               << "Pour l'aide : " << Programme << " --help\n";

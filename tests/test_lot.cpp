@@ -21,10 +21,10 @@ struct Resultat {
     std::string messages;
 };
 
-Resultat Lot(const std::string& entree) {
+Resultat Lot(const std::string& entree, bool strict = false) {
     std::istringstream in(entree);
     std::ostringstream out, err;
-    const int code = TraiterLot(in, out, err);
+    const int code = TraiterLot(in, out, err, false, strict);
     return {code, out.str(), err.str()};
 }
 
@@ -37,8 +37,10 @@ TEST(Lot, VirguleCasCompletEtRefus) {
                            "60000,40,2,1,abc\n"
                            "1e400,20,1,0,0\n"
                            "60000,40,2,0,abc\n");
+    // Refused texts are results: the status stays 0, and the rows that carry
+    // one are counted on the messages (with --strict, the status is 1).
     EXPECT_EQ(r.code, SortieSucces);
-    EXPECT_EQ(r.messages, "");
+    EXPECT_EQ(r.messages, "calcul-pension-cli : 3 lignes sur 5 en erreur (voir la colonne Erreur)\n");
     EXPECT_EQ(
         r.sortie,
         "SMB5A,NBA,SF,AllFam,NbrEnf," + Resultats +
@@ -50,6 +52,29 @@ TEST(Lot, VirguleCasCompletEtRefus) {
             "1e400,20,1,0,0,,,,,,,,,,,Débordement en virgule flottante.\n"
             "60000,40,2,0,abc,100%,80%,48000.00,960.00,7612.00,0.00,0.00,0.00,39428.00,39428.00,"
             "\n");
+}
+
+TEST(Lot, LignesEnErreurCompteesEtStrict) {
+    const std::string uneErreur = "SMB5A,NBA,SF,AllFam\n40000,32,1,0\nx,32,1,0\n";
+    const std::string sansErreur = "SMB5A,NBA,SF,AllFam\n40000,32,1,0\n";
+    struct {
+        const std::string& entree;
+        bool strict;
+        int code;
+        const char* messages;
+    } const cas[] = {
+        {uneErreur, false, SortieSucces, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
+        {uneErreur, true, SortieEchec, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
+        {sansErreur, true, SortieSucces, ""},
+        // A malformed row keeps its own message and status.
+        {sansErreur + "\"a\n", true, SortieEchec,
+         "calcul-pension-cli : 1 ligne illisible (voir la colonne Erreur)\n"},
+    };
+    for (const auto& c : cas) {
+        const Resultat r = Lot(c.entree, c.strict);
+        EXPECT_EQ(r.code, c.code) << c.entree << c.strict;
+        EXPECT_EQ(r.messages, c.messages) << c.entree << c.strict;
+    }
 }
 
 TEST(Lot, PointVirguleColonnesEnPlusDansLDesordreSansEnfants) {

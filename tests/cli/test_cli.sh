@@ -10,7 +10,9 @@ DONNEES="$2"
 shift 2
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
+LANCEUR_CLI=""
 if [ $# -gt 0 ]; then
+  LANCEUR_CLI="$1"
   # The calculator as the tests call it: a program that runs it through the
   # emulator.
   mkdir "$TMP/lanceur"
@@ -64,18 +66,18 @@ FIN
 verifier calcul-complet 0 "$TMP/dix" "" \
   "$CLI" calcul --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2
 head -n 9 "$TMP/dix" >"$TMP/neuf"
-verifier calcul-enfants-refuses 1 "$TMP/neuf" "'deux' n'est pas une valeur entière correcte." \
+verifier calcul-enfants-refuses 1 "$TMP/neuf" "--enfants : 'deux' n'est pas une valeur entière correcte." \
   "$CLI" calcul --salaire 40000 --annees 32 --allocation 1 --enfants deux
 : >"$TMP/vide"
-verifier calcul-salaire-refuse 1 "$TMP/vide" "'1,5' n'est pas une valeur en virgule flottante correcte." \
+verifier calcul-salaire-refuse 1 "$TMP/vide" "--salaire : '1,5' n'est pas une valeur en virgule flottante correcte." \
   "$CLI" calcul --salaire 1,5 --annees 32
-verifier calcul-debordement 1 "$TMP/vide" "Débordement en virgule flottante." \
+verifier calcul-debordement 1 "$TMP/vide" "--salaire : Débordement en virgule flottante." \
   "$CLI" calcul --salaire 1e400 --annees 32
 verifier calcul-negatif-avec-egal 0 - "" "$CLI" calcul --salaire=-15000 --annees 20
 # "--enfants=" is an emptied field, as in the window: refused after nine results.
-verifier calcul-enfants-vide 1 "$TMP/neuf" "'' n'est pas une valeur entière correcte." \
+verifier calcul-enfants-vide 1 "$TMP/neuf" "--enfants : '' n'est pas une valeur entière correcte." \
   "$CLI" calcul --salaire 40000 --annees 32 --allocation 1 --enfants=
-verifier calcul-salaire-vide 1 "$TMP/vide" "'' n'est pas une valeur en virgule flottante correcte." \
+verifier calcul-salaire-vide 1 "$TMP/vide" "--salaire : '' n'est pas une valeur en virgule flottante correcte." \
   "$CLI" calcul --salaire= --annees 32
 if [ -w /dev/full ]; then
   verifier calcul-ecriture-impossible 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
@@ -95,7 +97,7 @@ head -n 10 "$TMP/detail" | cmp -s - "$TMP/dix" && [ "$(sed -n 11p "$TMP/detail")
   && reussites=$((reussites + 1)) || { echo "ÉCHEC detail-apres-les-dix"; echecs=$((echecs + 1)); }
 contient detail-irg "^Retenue I.R.G : Assiette 31360.00, impôt brut 4408.00, moins l'abattement général 1500.00, moins l'abattement retraité 872.40 : 2035.60.$" "$TMP/detail"
 contient detail-allocation "^Allocation familiale : 2 enfants à 600.00 : 1200.00.$" "$TMP/detail"
-verifier detail-enfants-refuses 1 - "'deux' n'est pas une valeur entière correcte." \
+verifier detail-enfants-refuses 1 - "--enfants : 'deux' n'est pas une valeur entière correcte." \
   "$CLI" calcul --salaire 40000 --annees 32 --allocation 1 --enfants deux --detail
 if grep -q "Allocation familiale" "$TMP/out"; then
   echo "ÉCHEC detail-enfants-refuses : l'allocation est expliquée"; echecs=$((echecs + 1))
@@ -113,7 +115,7 @@ $code" "$TMP/json"; then reussites=$((reussites + 1)); else
 }
 json json-complet 0 "assert d == {'entrees': {'salaire': '40000', 'annees': '32', 'situation': '1', 'allocation': '1', 'enfants': '2'},
   'resultats': {'TxReel': '80%', 'TxMax': '80%', 'SalP': '32000.00', 'RSS': '640.00', 'RIRG': '2035.60', 'MajC': '2500.00',
-                'Rev12': '0.00', 'CompDif': '0.00', 'NetM': '31824.40', 'NetMAF': '33024.40'}, 'erreur': None}, d" \
+                'Rev12': '0.00', 'CompDif': '0.00', 'NetM': '31824.40', 'NetMAF': '33024.40'}, 'erreur': None, 'option': None}, d" \
   --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2
 json json-detail 0 "e = d['etapes']
 assert [x['nom'] for x in e][:3] == ['Taux Années de Travail', 'Taux de Calcul', 'Salaire Principal'], e
@@ -129,6 +131,44 @@ assert 'NetMAF' not in {x['champ'] for x in d['etapes']}" \
 json json-salaire-refuse 1 "assert all(v is None for v in d['resultats'].values()) and d['etapes'] == [], d
 assert d['entrees']['salaire'] == 'é\\ufffd'" --salaire $'é\xff' --annees 32 --detail
 verifier format-inconnu 2 "$TMP/vide" "*" "$CLI" calcul --salaire 1 --annees 20 --format xml
+
+# A command mistyped is named, with the nearest command when it is a slip.
+verifier commande-proche 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : calc (vouliez-vous dire « calcul » ?)
+Pour l'aide : calcul-pension-cli --help" "$CLI" calc --salaire 1 --annees 20
+verifier commande-proche-lot 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : lots (vouliez-vous dire « lot » ?)
+Pour l'aide : calcul-pension-cli --help" "$CLI" lots cas.csv
+verifier commande-lointaine 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : pension (commandes : calcul, lot)
+Pour l'aide : calcul-pension-cli --help" "$CLI" pension
+# Codes outside their meanings are refused with the meanings; a code that is
+# not a number is the calculation's refusal, after its option.
+for cas in "--situation 5|--situation : 5 n'est pas une valeur possible (0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf)" \
+           "--situation -1|--situation : -1 n'est pas une valeur possible (0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf)" \
+           "--allocation 2|--allocation : 2 n'est pas une valeur possible (0 Non, 1 Oui)" \
+           "--allocation \$10|--allocation : \$10 n'est pas une valeur possible (0 Non, 1 Oui)"; do
+  options="${cas%%|*}"
+  # shellcheck disable=SC2086
+  verifier "code-hors-sens $options" 2 "$TMP/vide" "calcul-pension-cli : ${cas#*|}
+Pour l'aide : calcul-pension-cli calcul --help" "$CLI" calcul --salaire 40000 --annees 32 $options
+done
+verifier situation-pas-un-nombre 1 "$TMP/vide" "--situation : 'x' n'est pas une valeur entière correcte." \
+  "$CLI" calcul --salaire 40000 --annees 32 --situation x
+verifier situation-hexadecimale 0 - "" "$CLI" calcul --salaire 40000 --annees 32 --situation '$4'
+# The help fits 80 columns; the version gives the licence.
+for aide in "--help" "calcul --help" "lot --help"; do
+  # shellcheck disable=SC2086
+  "$CLI" $aide >"$TMP/aide"
+  if python3 -c "import sys
+trop = [l for l in open(sys.argv[1], encoding='utf-8').read().splitlines() if len(l) > 80]
+print(*trop, sep='\n')
+sys.exit(bool(trop))" "$TMP/aide"; then
+    reussites=$((reussites + 1))
+  else
+    echo "ÉCHEC aide-80-colonnes $aide"; echecs=$((echecs + 1))
+  fi
+done
+verifier version-licence 0 - "" "$CLI" --version
+contient version-copyright "^Copyright (C) 2026 T. Varnolec$" "$TMP/out"
+contient version-gpl "^Licence GPLv3+ : GNU GPL version 3 ou ultérieure,$" "$TMP/out"
 
 # Misuse.
 verifier sans-commande 2 "$TMP/vide" "*" "$CLI"
@@ -172,6 +212,14 @@ abc,32,1,0,0,,,,,,,,,,,'abc' n'est pas une valeur en virgule flottante correcte.
 1,2,3,4,5,,,,,,,,,,,Ligne 6 : 6 champs au lieu de 5,,,,,,,,6
 FIN
 verifier lot-detail 1 "$TMP/detail.attendu" "*" "$CLI" lot --detail "$TMP/detail.csv"
+# "lot" reading a terminal says so before it waits; from a file or a pipe it
+# says nothing (the batch tests above check its messages).
+if command -v script >/dev/null 2>&1 && [ "$sortie_fermee_visible" -eq 1 ] && [ -z "${LANCEUR_CLI:-}" ]; then
+  printf 'SMB5A,NBA,SF,AllFam\n40000,32,1,0\n\004' |
+    timeout 20 script -qec "$(printf '%q' "$CLI") lot" /dev/null >"$TMP/terminal" 2>&1
+  contient lot-au-clavier "lecture des cas au clavier (en-tête, puis une ligne par cas ; Ctrl+D pour finir)" "$TMP/terminal"
+  contient lot-au-clavier-resultat "^40000,32,1,0,80%,80%,32000.00" "$TMP/terminal"
+fi
 printf 'A,B\n1,2\n' >"$TMP/mauvais.csv"
 verifier lot-en-tete-incomplet 2 "$TMP/vide" "*" "$CLI" lot "$TMP/mauvais.csv"
 printf 'SMB5A,NBA,SF,AllFam\n15000,20,1,0\n' >"$TMP/bon.csv"
@@ -207,7 +255,7 @@ for mot in /h /help /version; do
   verifier "lot-barre-$mot" 2 "$TMP/vide" "calcul-pension-cli : « $mot » : fichier introuvable" \
     "$CLI" lot "$mot"
 done
-verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : /version
+verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : /version (commandes : calcul, lot)
 Pour l'aide : calcul-pension-cli --help" "$CLI" /version
 verifier calcul-barre-salaire 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : /salaire:40000
 Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --annees 32 /salaire:40000
@@ -261,7 +309,7 @@ for ignorer in "" "trap '' PIPE;"; do
 done
 
 # A refused text writes nothing: its status stays that of the refusal.
-verifier calcul-refuse-sortie-fermee 1 - "'abc' n'est pas une valeur en virgule flottante correcte." \
+verifier calcul-refuse-sortie-fermee 1 - "--salaire : 'abc' n'est pas une valeur en virgule flottante correcte." \
   sh -c "\"\$0\" calcul --salaire abc --annees 32 >&-" "$CLI"
 
 echo "$reussites passed, $echecs failed"
