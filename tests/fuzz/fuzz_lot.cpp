@@ -224,7 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 
     if (statut < 0 || statut > 2)
         Echec(cas() + " : statut inconnu" + resultat());
-    if ((statut == 0) != messages.empty())
+    // Status 0 says nothing but, at most, the count of rows in error.
+    if (statut != 0 && messages.empty())
         Echec(cas() + " : statut et messages ne s'accordent pas" + resultat());
 
     // The input as the reader sees it: its header line is the first line
@@ -403,6 +404,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if ((statut == 1) != unMalForme)
         Echec(cas() + " : statut " + std::to_string(statut) + (unMalForme ? " avec" : " sans") +
               " enregistrement mal formé" + resultat());
+    if (statut == 0) {
+        std::size_t enErreur = 0;
+        for (std::size_t j = 1; j < s.rangees.size(); ++j)
+            enErreur += !s.rangees[j].at(nbEntree + Ajoutes.size() - 1).empty();
+        const std::string attendus =
+            enErreur == 0 ? std::string()
+                          : "calcul-pension-cli : " + std::to_string(enErreur) +
+                                (enErreur > 1 ? " lignes" : " ligne") + " sur " +
+                                std::to_string(s.rangees.size() - 1) +
+                                " en erreur (voir la colonne Erreur)\n";
+        if (messages != attendus)
+            Echec(cas() + " : messages " + Montrer(messages) + " au lieu de " +
+                  Montrer(attendus) + resultat());
+    }
 
     // ---- Independently of the project's reader ----------------------------
     if (texte.size() >= TailleLimite ||
