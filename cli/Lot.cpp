@@ -1,5 +1,6 @@
 #include "Lot.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <optional>
@@ -129,7 +130,13 @@ const char* TexteTranche(TrancheImpot t) {
 
 // The detail columns of a row; empty where the row was not computed, and the
 // allowance empty where the children count was refused.
-void EcrireDetail(std::string& out, char sep, const TAffichage& a) {
+void EcrireDetail(std::string& out, char sep, const TAffichage& a, bool virgule) {
+    const auto ecrire = [&](std::string texte) {
+        out += sep;
+        if (virgule)
+            std::replace(texte.begin(), texte.end(), '.', ',');
+        csv::EcrireChamp(out, texte, sep);
+    };
     if (!a.calcul) {
         out.append(std::size(ColonnesDetail), sep);
         return;
@@ -138,19 +145,18 @@ void EcrireDetail(std::string& out, char sep, const TAffichage& a) {
     for (const std::string& texte :
          {FormatMontant(x.assiette), std::string(TexteTranche(x.tranche)),
           FormatMontant(x.impotBrut), FormatMontant(x.abattementGeneral),
-          FormatMontant(x.abattementRetraite), FormatMontant(x.netAvantComplements)}) {
-        out += sep;
-        out += texte;
-    }
-    out += sep;
-    if (a.calcul->avecAllocation)
-        out += FormatMontant(a.calcul->resultat.AllocFam);
+          FormatMontant(x.abattementRetraite), FormatMontant(x.netAvantComplements)})
+        ecrire(texte);
+    ecrire(a.calcul->avecAllocation ? FormatMontant(a.calcul->resultat.AllocFam) : std::string());
 }
 
 } // namespace
 
-int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages, bool detail,
-               bool strict) {
+int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
+               const TOptionsLot& options) {
+    const bool detail = options.detail;
+    const bool strict = options.strict;
+    const bool virgule = options.virgule;
     csv::SourceLignes source(entree);
     csv::SourceLignes::Ligne premiere;
     // The header is the first line that is not blank. A byte-order mark at
@@ -214,6 +220,7 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
     csv::Lecteur lecteur(source, sep, nbEntree);
     csv::Enregistrement e;
     TAffichage affichage;
+    std::string salaire; // the average gross with the comma read as the point
     long long illisibles = 0;
     long long lignes = 0;
     long long enErreur = 0;
@@ -250,23 +257,43 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
         } else {
             TSaisie saisie;
             saisie.SMB5A = texte(ColSMB5A, {});
+            if (virgule) {
+                // The comma is the decimal point, and a point is no longer
+                // one: the two trade places before the reading.
+                salaire.assign(saisie.SMB5A);
+                std::replace_if(salaire.begin(), salaire.end(),
+                                [](char c) { return c == ',' || c == '.'; }, '\x01');
+                for (std::size_t k = 0; k < salaire.size(); ++k)
+                    if (salaire[k] == '\x01')
+                        salaire[k] = saisie.SMB5A[k] == ',' ? '.' : ',';
+                saisie.SMB5A = salaire;
+            }
             saisie.NBA = texte(ColNBA, {});
             saisie.SF = texte(ColSF, {});
             saisie.AllFam = texte(ColAllFam, {});
             saisie.NbrEnf = texte(ColNbrEnf, "0");
             CalculerAffichage(saisie, affichage, detail, false);
-            // Result texts hold only digits, '.', '-', '%' and 'E': never
-            // anything that needs quotes.
+            if (virgule) {
+                // The refusal quotes the text as the file gives it.
+                const std::string cite = "'" + salaire + "'";
+                if (affichage.entreeRefusee == Entree::SMB5A &&
+                    affichage.erreur.compare(0, cite.size(), cite) == 0)
+                    affichage.erreur.replace(1, salaire.size(), texte(ColSMB5A, {}));
+                for (std::size_t i = 0; i < affichage.nbEcrits; ++i)
+                    std::replace(affichage.textes[i].begin(), affichage.textes[i].end(), '.', ',');
+            }
+            // Result texts hold only digits, '.', '-', '%' and 'E' (and the
+            // comma with the decimal comma, quoted when it separates fields).
             for (std::size_t i = 0; i < NombreChamps; ++i) {
                 out += sep;
                 if (i < affichage.nbEcrits)
-                    out += affichage.textes[i];
+                    csv::EcrireChamp(out, affichage.textes[i], sep);
             }
             out += sep;
             csv::EcrireChamp(out, affichage.erreur, sep);
             enErreur += !affichage.erreur.empty();
             if (detail)
-                EcrireDetail(out, sep, affichage);
+                EcrireDetail(out, sep, affichage, virgule);
         }
         out += finLigne;
         ecrit = sortie.peutVider();

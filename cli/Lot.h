@@ -20,9 +20,19 @@ inline constexpr int SortieMauvaisUsage = 2;
 // column: the calculation's intermediate quantities, empty where the row was
 // not computed.
 // Rows whose error column is not empty are counted on `messages`; with
-// `strict`, they make the status 1.
+// `strict`, they make the status 1. With `virgule`, the decimal separator is
+// the comma, as French spreadsheets write it: in the average gross read, and
+// in every amount and rate written.
+struct TOptionsLot {
+    bool detail = false;
+    bool strict = false;
+    bool virgule = false;
+};
 int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages,
-               bool detail = false, bool strict = false);
+               const TOptionsLot& options);
+inline int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages) {
+    return TraiterLot(entree, sortie, messages, TOptionsLot{});
+}
 
 // The detail columns: taxable base, income-tax bracket, gross tax, general
 // abatement, retiree abatement, net before supplements, family allowance.

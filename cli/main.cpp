@@ -268,6 +268,20 @@ std::string DecrireErreurUsage(const CLI::ParseError& e) {
         const auto deuxPoints = detail.find(':');
         return "l'option " + detail.substr(0, deuxPoints) + " attend une valeur";
     }
+    // "--format: xml not in {texte,json}": the value and the values possible.
+    if (const auto horsListe = detail.find(" not in {");
+        nom == "ValidationError" && horsListe != std::string::npos && detail.back() == '}') {
+        const auto deuxPoints = detail.find(": ");
+        if (deuxPoints != std::string::npos && deuxPoints < horsListe) {
+            std::string possibles = detail.substr(horsListe + 9, detail.size() - horsListe - 10);
+            for (std::size_t p = possibles.find(','); p != std::string::npos;
+                 p = possibles.find(',', p + 2))
+                possibles.replace(p, 1, ", ");
+            return detail.substr(0, deuxPoints) + " : '" +
+                   detail.substr(deuxPoints + 2, horsListe - deuxPoints - 2) +
+                   "' n'est pas une valeur possible (" + possibles + ")";
+        }
+    }
     if (nom == "ConversionError" || nom == "ValidationError")
         return "valeur refusée (" + detail + ")";
     return detail;
@@ -409,7 +423,7 @@ int Calcul(const pension::TSaisie& saisie, bool detail, bool json) {
     return pension::SortieSucces;
 }
 
-int Lot(const std::string& fichier, bool detail, bool strict) {
+int Lot(const std::string& fichier, const pension::TOptionsLot& options) {
     if (fichier == "-") {
         // Typed by hand, the cases would otherwise be awaited without a word.
         if (ConsoleInteractive())
@@ -419,7 +433,7 @@ int Lot(const std::string& fichier, bool detail, bool strict) {
 #else
                          "cas ; Ctrl+D pour finir)\n";
 #endif
-        return pension::TraiterLot(std::cin, std::cout, std::cerr, detail, strict);
+        return pension::TraiterLot(std::cin, std::cout, std::cerr, options);
     }
     auto refuser = [&](int erreur) {
         std::cerr << Programme << " : « " << fichier << " » : " << RaisonFichier(erreur) << '\n';
@@ -431,7 +445,7 @@ int Lot(const std::string& fichier, bool detail, bool strict) {
     std::ifstream entree(fichier, std::ios::binary);
     if (!entree)
         return refuser(errno);
-    return pension::TraiterLot(entree, std::cout, std::cerr, detail, strict);
+    return pension::TraiterLot(entree, std::cout, std::cerr, options);
 }
 
 // The words of the command line as the parser is to see them, and the words
@@ -537,6 +551,13 @@ int Executer(int argc, char** argv) {
     bool strict = false;
     lot->add_flag("--strict", strict,
                   "Termine avec le statut 1 si une ligne est en erreur (texte refusé compris)");
+    std::string decimale = "point";
+    lot->add_option("--decimale", decimale,
+                    "point (par défaut) ou virgule : avec virgule, SMB5A se lit avec la virgule "
+                    "décimale (40000,50) et les montants et taux s'écrivent avec elle (31824,40 ; "
+                    "62,5%), comme dans un tableur français")
+        ->type_name("point|virgule")
+        ->check(CLI::IsMember({"point", "virgule"}).description(""));
 
     for (CLI::App* sous : {calcul, lot}) {
         FranciserAide(*sous);
@@ -652,7 +673,7 @@ int Executer(int argc, char** argv) {
         return Calcul(saisie, detailCalcul, format == "json");
     }
     if (lot->parsed())
-        return Lot(fichier, detailLot, strict);
+        return Lot(fichier, pension::TOptionsLot{detailLot, strict, decimale == "virgule"});
 
     std::cerr << Programme << " : indiquez une commande, calcul ou lot\n"
               << "Pour l'aide : " << Programme << " --help\n";

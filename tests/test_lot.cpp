@@ -24,7 +24,9 @@ struct Resultat {
 Resultat Lot(const std::string& entree, bool strict = false) {
     std::istringstream in(entree);
     std::ostringstream out, err;
-    const int code = TraiterLot(in, out, err, false, strict);
+    TOptionsLot options;
+    options.strict = strict;
+    const int code = TraiterLot(in, out, err, options);
     return {code, out.str(), err.str()};
 }
 
@@ -52,6 +54,45 @@ TEST(Lot, VirguleCasCompletEtRefus) {
             "1e400,20,1,0,0,,,,,,,,,,,Débordement en virgule flottante.\n"
             "60000,40,2,0,abc,100%,80%,48000.00,960.00,7612.00,0.00,0.00,0.00,39428.00,39428.00,"
             "\n");
+}
+
+// The decimal comma of French spreadsheets: read in the average gross,
+// written in every amount and rate; a point is then no decimal point, and a
+// refusal quotes the text as the file has it.
+TEST(Lot, VirguleDecimale) {
+    struct {
+        const char* entree;
+        const char* sortie;
+    } const cas[] = {
+        {"SMB5A;NBA;SF;AllFam;NbrEnf\r\n40000,50;32;1;1;2\r\n40000;25;0;0;0\r\n",
+         "SMB5A;NBA;SF;AllFam;NbrEnf;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;"
+         "Erreur\r\n"
+         "40000,50;32;1;1;2;80%;80%;32000,40;640,01;2035,68;2500,00;0,00;0,00;31824,71;33024,71;\r\n"
+         "40000;25;0;0;0;62,5%;62,5%;25000,00;500,00;740,00;0,00;0,00;0,00;23760,00;23760,00;\r\n"},
+        {"SMB5A;NBA;SF;AllFam\n40000.50;32;1;0\n1,2,3;20;0;0\n;20;0;0\n",
+         "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\n"
+         "40000.50;32;1;0;;;;;;;;;;;'40000.50' n'est pas une valeur en virgule flottante "
+         "correcte.\n"
+         "1,2,3;20;0;0;;;;;;;;;;;'1,2,3' n'est pas une valeur en virgule flottante correcte.\n"
+         ";20;0;0;;;;;;;;;;;'' n'est pas une valeur en virgule flottante correcte.\n"},
+        // With commas between the fields, the amounts are quoted.
+        {"SMB5A,NBA,SF,AllFam\n\"0,74\",30,0,0\n",
+         "SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n"
+         "\"0,74\",30,0,0,75%,75%,\",55\",\"0,00\",\"0,00\",\"0,00\",\"1500,00\",\"13499,44\","
+         "\"15000,00\",\"15000,00\",\n"},
+    };
+    for (const auto& c : cas) {
+        std::istringstream in(c.entree);
+        std::ostringstream out, err;
+        TOptionsLot options;
+        options.virgule = true;
+        TraiterLot(in, out, err, options);
+        EXPECT_EQ(out.str(), c.sortie) << c.entree;
+    }
+    // Without the option, as ever.
+    const Resultat r = Lot("SMB5A;NBA;SF;AllFam\n40000.50;32;1;0\n");
+    EXPECT_EQ(r.sortie, "SMB5A;NBA;SF;AllFam;" + std::string("TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\n") +
+                            "40000.50;32;1;0;80%;80%;32000.40;640.01;2035.68;2500.00;0.00;0.00;31824.71;31824.71;\n");
 }
 
 TEST(Lot, LignesEnErreurCompteesEtStrict) {

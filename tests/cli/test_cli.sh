@@ -130,7 +130,13 @@ assert 'NetMAF' not in {x['champ'] for x in d['etapes']}" \
   --salaire 40000 --annees 32 --allocation 1 --enfants 'a\b"c' --detail
 json json-salaire-refuse 1 "assert all(v is None for v in d['resultats'].values()) and d['etapes'] == [], d
 assert d['entrees']['salaire'] == 'é\\ufffd'" --salaire $'é\xff' --annees 32 --detail
-verifier format-inconnu 2 "$TMP/vide" "*" "$CLI" calcul --salaire 1 --annees 20 --format xml
+verifier format-inconnu 2 "$TMP/vide" "calcul-pension-cli : --format : 'xml' n'est pas une valeur possible (texte, json)
+Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 1 --annees 20 --format xml
+verifier decimale-inconnue 2 "$TMP/vide" "calcul-pension-cli : --decimale : 'x' n'est pas une valeur possible (point, virgule)
+Pour l'aide : calcul-pension-cli --help" "$CLI" lot --decimale x -
+printf 'SMB5A;NBA;SF;AllFam\r\n40000,50;25;1;0\r\n' >"$TMP/tableur.csv"
+printf 'SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;62,5%%;62,5%%;25000,31;500,01;740,04;2500,00;0,00;0,00;26260,27;26260,27;\r\n' >"$TMP/tableur.attendu"
+verifier lot-virgule-decimale 0 "$TMP/tableur.attendu" "" "$CLI" lot --decimale virgule "$TMP/tableur.csv"
 
 # A command mistyped is named, with the nearest command when it is a slip.
 verifier commande-proche 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : calc (vouliez-vous dire « calcul » ?)
