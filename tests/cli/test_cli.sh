@@ -29,6 +29,10 @@ sortie_fermee_visible=1
 if [ $# -gt 0 ] && { [ "$(basename "$1")" = node ] || [ "$(basename "$1")" = nodejs ]; }; then
   sortie_fermee_visible=0
 fi
+# Windows hands a program its arguments through the system's code page, not
+# as the bytes given: a byte that is not UTF-8 does not reach it as such.
+arguments_en_octets=1
+case " $* " in *wine*) arguments_en_octets=0 ;; esac
 
 verifier() { # nom, statut attendu, fichier attendu de stdout ou "-", texte attendu de stderr ou "*"
   local nom="$1" statut="$2" sortie="$3" erreurs="$4"; shift 4
@@ -129,7 +133,12 @@ assert d['entrees']['enfants'] == 'a\\\\b\\\"c'
 assert 'NetMAF' not in {x['champ'] for x in d['etapes']}" \
   --salaire 40000 --annees 32 --allocation 1 --enfants 'a\b"c' --detail
 json json-salaire-refuse 1 "assert all(v is None for v in d['resultats'].values()) and d['etapes'] == [], d
-assert d['entrees']['salaire'] == 'é\\ufffd'" --salaire $'é\xff' --annees 32 --detail
+assert d['entrees']['salaire'] == 'abc'" --salaire abc --annees 32 --detail
+if [ "$arguments_en_octets" -eq 1 ]; then
+  json json-texte-utf8 1 "assert d['entrees']['salaire'] == 'é€' and d['erreur'].startswith(\"'é€'\"), d" \
+    --salaire 'é€' --annees 32
+  json json-octet-pas-utf8 1 "assert d['entrees']['salaire'] == 'é\\ufffd', d" --salaire $'é\xff' --annees 32
+fi
 verifier format-inconnu 2 "$TMP/vide" "calcul-pension-cli : --format : 'xml' n'est pas une valeur possible (texte, json)
 Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 1 --annees 20 --format xml
 verifier decimale-inconnue 2 "$TMP/vide" "calcul-pension-cli : --decimale : 'x' n'est pas une valeur possible (point, virgule)
