@@ -4,8 +4,10 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QtTest>
 
 #include "ComboSaisie.h"
@@ -20,6 +22,18 @@ const QStringList ChampsResultat = {"TxReel", "TxMax", "SalP",    "RSS",  "RIRG"
                                     "MajC",   "Rev12", "CompDif", "NetM", "NetMAF"};
 const QStringList TextesInitiaux = {"0.00%", "0.00%", "0.00", "0.00", "0.00",
                                     "0.00",  "0.00",  "0.00", "0.00", "0.00"};
+
+// A style that puts icons on the standard buttons of dialogs, as some
+// desktops' styles do.
+class StyleBoutonsAIcones : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retour) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, retour);
+    }
+};
 } // namespace
 
 class TestFenetre : public QObject {
@@ -531,6 +545,48 @@ private slots:
         // Leaving the average gross for the button reformatted it first.
         QCOMPARE(ui().SMB5A->text(), QStringLiteral("0.00"));
         QCOMPARE(resultats(), TextesInitiaux);
+    }
+
+    // The message box and the error box: a title bar with a close button
+    // only, and the same plain "OK" button, even where the style gives the
+    // standard buttons of dialogs an icon; it answers a click, Enter and
+    // Escape alike.
+    void boitesDeMemeFacture_data() {
+        QTest::addColumn<bool>("erreur");
+        QTest::addColumn<int>("touche");
+        for (const bool erreur : {false, true}) {
+            const char* boite = erreur ? "erreur" : "message";
+            QTest::addRow("%s, clic sur OK", boite) << erreur << 0;
+            QTest::addRow("%s, Entrée", boite) << erreur << int(Qt::Key_Return);
+            QTest::addRow("%s, Échap", boite) << erreur << int(Qt::Key_Escape);
+        }
+    }
+
+    void boitesDeMemeFacture() {
+        QFETCH(bool, erreur);
+        QFETCH(int, touche);
+        boites.repondreAvecTouche(touche);
+        const QString style = QApplication::style()->name();
+        QApplication::setStyle(new StyleBoutonsAIcones);
+        if (erreur) {
+            saisirSalaire(QString());
+            focaliser(ui().SMB5A);
+            QTest::keyClick(ui().SMB5A, Qt::Key_Tab);
+        } else {
+            cliquer(ui().Calculer);
+        }
+        const auto vues = boites.prendre();
+        QApplication::setStyle(QStyleFactory::create(style));
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].icone, erreur ? QMessageBox::Critical : QMessageBox::NoIcon);
+        QCOMPARE(vues[0].boutons, QStringList{"OK"});
+        QVERIFY(!vues[0].boutonAvecIcone);
+        const Qt::WindowFlags drapeaux = vues[0].drapeaux;
+        QCOMPARE(drapeaux & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(drapeaux.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowCloseButtonHint));
+        QVERIFY(!(drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowContextHelpButtonHint)));
     }
 
     void anneesSansEntreeChoisie() {
