@@ -1,4 +1,5 @@
 // The calculator window driven as a user would: keys, focus, clicks, boxes.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -185,6 +186,39 @@ private slots:
         QVERIFY(libelle);
         QCOMPARE(QAccessible::queryAccessibleInterface(ui().NbrEnf)->text(QAccessible::Description),
                  QStringLiteral("Nbr. Enfant"));
+    }
+
+    void enfantsAnnoncesParLeurCadre() {
+        // The children count is announced by the frame's caption, not by the
+        // number it shows, whether it is enabled or not; the number is its
+        // value, and its list and edit are still there to be reached.
+        for (const bool allocation : {false, true}) {
+            cliquer(ui().AllFam->bouton(allocation ? 1 : 0));
+            QCOMPARE(ui().NbrEnf->isEnabled(), allocation);
+            QAccessibleInterface* enfants = QAccessible::queryAccessibleInterface(ui().NbrEnf);
+            QVERIFY(enfants != nullptr);
+            QCOMPARE(enfants->role(), QAccessible::ComboBox);
+            QCOMPARE(enfants->text(QAccessible::Name), QStringLiteral("Nbr. Enfant"));
+            QCOMPARE(enfants->text(QAccessible::Value), QStringLiteral("0"));
+            QCOMPARE(enfants->childCount(), 2);
+            QCOMPARE(enfants->child(0)->role(), QAccessible::List);
+            QCOMPARE(enfants->child(0)->childCount(), 16);
+            QAccessibleInterface* edition = enfants->child(1);
+            QCOMPARE(edition->object(), ui().NbrEnf->lineEdit());
+            QCOMPARE(enfants->indexOfChild(edition), 1);
+            QCOMPARE(edition->text(QAccessible::Name), QStringLiteral("Nbr. Enfant"));
+            QCOMPARE(edition->parent()->object(), ui().NbrEnf);
+        }
+        ui().NbrEnf->setEditText(QStringLiteral("3"));
+        QAccessibleInterface* enfants = QAccessible::queryAccessibleInterface(ui().NbrEnf);
+        QCOMPARE(enfants->text(QAccessible::Name), QStringLiteral("Nbr. Enfant"));
+        QCOMPARE(enfants->text(QAccessible::Value), QStringLiteral("3"));
+        // Its list opens from its action, as the toolkit's combo boxes' do.
+        QVERIFY(enfants->actionInterface() != nullptr);
+        enfants->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(ui().NbrEnf->view()->isVisible());
+        ui().NbrEnf->hidePopup();
+        QTRY_VERIFY(!ui().NbrEnf->view()->isVisible());
     }
 
     // ------------------------------------------------------------ key filter
