@@ -71,16 +71,29 @@ void PolicesEnPixels(QWidget* racine) {
     }
 }
 
-// Labels take the size of their caption, from their left edge, as the
-// designed labels do: where a stand-in font is wider than the designed one,
-// the caption is not cut.
+// Captions are never cut, whatever the width of the stand-in font. Those
+// beside a field end where the designed ones end, lined up against their
+// fields: right-aligned on their designed right edge, and never under their
+// field (a designed edge past the field's is taken back to 2 pixels before
+// it, as its neighbours are). Other captions take the size of their text from
+// their left edge, as the designed ones do.
 void AjusterLibelles(QWidget* racine) {
     for (QLabel* libelle : racine->findChildren<QLabel*>()) {
-        if (libelle->pixmap().isNull() && libelle->frameShape() == QFrame::NoFrame &&
-            !libelle->text().isEmpty()) {
-            const int largeur = libelle->fontMetrics().horizontalAdvance(libelle->text()) + 2;
-            libelle->resize(largeur, libelle->height());
+        if (!libelle->pixmap().isNull() || libelle->frameShape() != QFrame::NoFrame ||
+            libelle->text().isEmpty())
+            continue;
+        const int largeurTexte = libelle->fontMetrics().horizontalAdvance(libelle->text()) + 2;
+        const QWidget* champ = libelle->buddy();
+        if (champ == nullptr) {
+            libelle->resize(largeurTexte, libelle->height());
+            continue;
         }
+        int droite = libelle->x() + libelle->width();
+        if (champ->parentWidget() == libelle->parentWidget() && droite > champ->x())
+            droite = champ->x() - 2;
+        const int largeur = std::max(largeurTexte, droite - libelle->x());
+        libelle->setGeometry(droite - largeur, libelle->y(), largeur, libelle->height());
+        libelle->setAlignment((libelle->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight);
     }
 }
 

@@ -221,6 +221,52 @@ private slots:
         QTRY_VERIFY(!ui().NbrEnf->view()->isVisible());
     }
 
+    // Captions beside their fields end where the designed captions end
+    // (their designed left edge plus width), whatever the width of the
+    // stand-in font, drawn right-aligned on that edge; "Taux de
+    // Calcul(80% Max):", designed to run under its field, ends 2 pixels
+    // before it as its neighbours do. None is cut.
+    void libellesAlignesSurLeurChamp_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("droite");
+        const QList<QPair<QString, int>> libelles = {
+            {"Label1", 290},  {"Label4", 289},  {"Label8", 247}, {"Label9", 247},
+            {"Label7", 247},  {"Label2", 247},  {"Label3", 247}, {"Label5", 247},
+            {"Label11", 248}, {"Label12", 246}, {"Label6", 247}, {"Label13", 247}};
+        for (const auto& [nom, droite] : libelles)
+            QTest::newRow(qPrintable(nom)) << nom << droite;
+    }
+
+    void libellesAlignesSurLeurChamp() {
+        QFETCH(QString, nom);
+        QFETCH(int, droite);
+        auto* libelle = w->findChild<QLabel*>(nom);
+        QVERIFY(libelle != nullptr);
+        QWidget* champ = libelle->buddy();
+        QVERIFY(champ != nullptr);
+        QCOMPARE(champ->parentWidget(), libelle->parentWidget());
+        QVERIFY2(droite <= champ->x(), "le libellé passe sous son champ");
+        QCOMPARE(libelle->x() + libelle->width(), droite);
+        QVERIFY(libelle->alignment() & Qt::AlignRight);
+        QVERIFY2(libelle->fontMetrics().horizontalAdvance(libelle->text()) <=
+                     libelle->contentsRect().width(),
+                 "libellé coupé");
+        // As drawn: the caption's last pixel is at its right edge (the colon's
+        // own side bearing aside), and nothing of it is under the field.
+        const QImage image = libelle->grab().toImage();
+        const qreal echelle = image.devicePixelRatio();
+        const QColor fond = libelle->palette().color(libelle->backgroundRole());
+        int derniere = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (QColor(image.pixel(x, y)) != fond)
+                    derniere = x;
+        QVERIFY2(derniere >= 0, "libellé vide");
+        const qreal finTexte = libelle->x() + (derniere + 1) / echelle;
+        QVERIFY2(finTexte > droite - 3 && finTexte <= droite,
+                 qPrintable(QStringLiteral("texte fini à %1").arg(finTexte)));
+    }
+
     // ------------------------------------------------------------ key filter
 
     void filtreDesTouches_data() {
