@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
 
 #include "ComboSaisie.h"
@@ -265,6 +266,43 @@ private slots:
         const qreal finTexte = libelle->x() + (derniere + 1) / echelle;
         QVERIFY2(finTexte > droite - 3 && finTexte <= droite,
                  qPrintable(QStringLiteral("texte fini à %1").arg(finTexte)));
+    }
+
+    // Every entry of the radio groups lies inside its frame, below the
+    // caption, tall enough for its text and wide enough for the whole of it,
+    // at any scale of the screen (the test also runs at 1.5 and 2).
+    void entreesDansLeCadre() {
+        for (TRadioGroup* groupe : {ui().SF, ui().AllFam}) {
+            QStyleOptionGroupBox option;
+            option.initFrom(groupe);
+            option.text = groupe->title();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QStyle* style = groupe->style();
+            const QRect dedans = style->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxContents, groupe);
+            const QRect titre = style->subControlRect(QStyle::CC_GroupBox, &option,
+                                                      QStyle::SC_GroupBoxLabel, groupe);
+            QRect precedente;
+            for (QRadioButton* b : groupe->boutons()) {
+                const QString quoi = groupe->objectName() + " « " + b->text() + " » " +
+                                     QStringLiteral("%1,%2 %3×%4 dans %5,%6 %7×%8")
+                                         .arg(b->x())
+                                         .arg(b->y())
+                                         .arg(b->width())
+                                         .arg(b->height())
+                                         .arg(dedans.x())
+                                         .arg(dedans.y())
+                                         .arg(dedans.width())
+                                         .arg(dedans.height());
+                QVERIFY2(dedans.contains(b->geometry()), qPrintable(quoi));
+                QVERIFY2(b->y() > titre.bottom(), qPrintable(quoi));
+                QVERIFY2(!b->geometry().intersects(precedente), qPrintable(quoi));
+                QVERIFY2(b->height() >= b->fontMetrics().height(), qPrintable(quoi));
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(quoi));
+                precedente = b->geometry();
+            }
+        }
     }
 
     // ------------------------------------------------------------ key filter
