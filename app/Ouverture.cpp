@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,11 @@ struct MessageRetenu {
     QString texte;
 };
 
+// The toolkit may write from its own threads while the application is
+// constructed.
+std::mutex Verrou;
 QList<MessageRetenu>* Retenus = nullptr;
+QtMessageHandler Precedent = nullptr;
 std::string PlateformeDemandee;
 
 // The platform named by the command line or the environment: its first
@@ -74,6 +79,13 @@ std::string MessageSansEcran(const std::string& introuvable, const std::string& 
 }
 
 void RetenirMessage(QtMsgType type, const QMessageLogContext& contexte, const QString& texte) {
+    std::unique_lock verrou(Verrou);
+    if (Retenus == nullptr) {
+        // The construction is over: passed on at once.
+        verrou.unlock();
+        Precedent(type, contexte, texte);
+        return;
+    }
     if (type == QtFatalMsg) {
         // The toolkit could not open any platform: it would abort.
         const std::string ligne =
@@ -91,13 +103,19 @@ void RetenirMessage(QtMsgType type, const QMessageLogContext& contexte, const QS
 
 std::unique_ptr<QApplication> OuvrirApplication(int& argc, char** argv) {
     QList<MessageRetenu> retenus;
-    Retenus = &retenus;
     PlateformeDemandee = Plateforme(argc, argv);
-    const QtMessageHandler precedent = qInstallMessageHandler(RetenirMessage);
+    {
+        const std::lock_guard verrou(Verrou);
+        Retenus = &retenus;
+        Precedent = qInstallMessageHandler(RetenirMessage);
+    }
     auto application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(precedent);
-    Retenus = nullptr;
+    {
+        const std::lock_guard verrou(Verrou);
+        qInstallMessageHandler(Precedent);
+        Retenus = nullptr;
+    }
     for (const MessageRetenu& m : retenus)
-        precedent(m.type, QMessageLogContext(nullptr, 0, nullptr, m.categorie), m.texte);
+        Precedent(m.type, QMessageLogContext(nullptr, 0, nullptr, m.categorie), m.texte);
     return application;
 }
