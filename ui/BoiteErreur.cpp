@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QSpacerItem>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include "Erreurs.h"
@@ -30,12 +31,26 @@ void ElargirPourLeTitre(QMessageBox& boite) {
                     grille->rowCount(), 0, 1, grille->columnCount());
 }
 
+// The one button of the boxes: plain "OK" with no icon, whatever the style
+// gives standard buttons; it answers Enter and Escape.
+void AjouterOK(QMessageBox& boite) {
+    QPushButton* ok = boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    ok->setIcon(QIcon());
+    boite.setDefaultButton(ok);
+    boite.setEscapeButton(ok);
+}
+
 // Runs a modal box, then gives the focus back to the window and the control
-// that had it.
+// that had it. The box's title bar has a close button only, as message boxes
+// have everywhere: no minimise, no maximise.
 void Executer(QMessageBox& boite) {
     const QPointer<QWidget> fenetre = QApplication::activeWindow();
     const QPointer<QWidget> controle = QApplication::focusWidget();
+    // The message box sets its window type again with its modality: the
+    // flags come after it.
     boite.setWindowModality(Qt::ApplicationModal);
+    boite.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     boite.setLayoutDirection(Qt::LeftToRight);
     boite.exec();
     if (fenetre) {
@@ -49,9 +64,9 @@ void Executer(QMessageBox& boite) {
 
 void AfficherErreur(const QString& message) {
     const std::string texte = pension::TexteBoiteErreur(message.toStdString());
-    QMessageBox boite(QMessageBox::Critical, TitreApplication, QString::fromStdString(texte),
-                      QMessageBox::Ok);
+    QMessageBox boite(QMessageBox::Critical, TitreApplication, QString::fromStdString(texte));
     boite.setObjectName(QStringLiteral("BoiteErreur"));
+    AjouterOK(boite);
     ElargirPourLeTitre(boite);
     Executer(boite);
 }
@@ -63,9 +78,7 @@ void SignalerErreur(const std::exception& erreur) {
 void AfficherMessage(const QString& texte) {
     QMessageBox boite(QMessageBox::NoIcon, TitreApplication, texte);
     boite.setObjectName(QStringLiteral("BoiteMessage"));
-    QPushButton* ok = boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    boite.setDefaultButton(ok);
-    boite.setEscapeButton(ok);
+    AjouterOK(boite);
     const QWidget* active = QApplication::activeWindow();
     if (const QScreen* ecran =
             active != nullptr ? active->screen() : QGuiApplication::primaryScreen()) {

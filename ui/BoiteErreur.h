@@ -15,15 +15,17 @@ inline const QString TitreApplication = QString::fromUtf8(
     regles::TitreApplication.data(), static_cast<qsizetype>(regles::TitreApplication.size()));
 
 // The default error box: the message with its final period, the application
-// title as caption, the stop icon and one OK button, modal. The window that
+// title as caption, the stop icon and one plain OK button (the message box's
+// own), modal, with a close button only in its title bar. The window that
 // was active and the control that had the focus get them back afterwards.
 void AfficherErreur(const QString& message);
 
 // Reports a failure that escaped a handler.
 void SignalerErreur(const std::exception& erreur);
 
-// A plain modal message box: no icon, one "OK" button that answers Enter and
-// Escape, centred on the screen, the text wrapped at half the screen width.
+// A plain modal message box: no icon, one plain "OK" button that answers
+// Enter and Escape, a close button only in its title bar, centred on the
+// screen, the text wrapped at half the screen width.
 void AfficherMessage(const QString& texte);
 
 // Runs a handler; a failure ends it where it occurred (nothing is undone)

@@ -1,7 +1,8 @@
 #include "RadioGroup.h"
 
 #include <QEvent>
-#include <QFontMetrics>
+
+#include <algorithm>
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
     groupe_.setExclusive(true);
@@ -75,21 +76,24 @@ void TRadioGroup::arreterTabulation() {
         boutons_[i]->setFocusPolicy(i == choisi ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-// Entries share the room below the caption evenly, column by column, as a
-// radio group of the designed window lays them out.
+// Entries share the room inside the frame evenly, column by column, as a
+// radio group of the designed window lays them out: each entry's row lies
+// wholly inside the frame, below the caption, whatever the font and the
+// screen's scale make of the caption's height.
 void TRadioGroup::disposer() {
     if (boutons_.isEmpty())
         return;
-    const int hauteurTexte = QFontMetrics(font()).height();
+    const QRect place = contentsRect();
     const int parColonne = (static_cast<int>(boutons_.size()) + colonnes_ - 1) / colonnes_;
-    const int largeur = (width() - 10) / colonnes_;
-    const int place = height() - hauteurTexte - 5;
-    const int hauteur = place / parColonne;
-    const int haut = hauteurTexte + 1 + (place % parColonne) / 2;
+    // The entries start 8 pixels from the group's left edge, as designed.
+    const int gauche = std::max(place.left(), 8);
+    const int largeur = (place.right() + 1 - gauche) / colonnes_;
+    auto haut = [&](int ligne) { return place.top() + ligne * place.height() / parColonne; };
     for (int i = 0; i < boutons_.size(); ++i) {
         const int colonne = i / parColonne;
         const int ligne = i % parColonne;
-        boutons_[i]->setGeometry(colonne * largeur + 8, ligne * hauteur + haut, largeur, hauteur);
+        boutons_[i]->setGeometry(gauche + colonne * largeur, haut(ligne), largeur,
+                                 haut(ligne + 1) - haut(ligne));
     }
 }
 
@@ -100,6 +104,7 @@ void TRadioGroup::resizeEvent(QResizeEvent* event) {
 
 void TRadioGroup::changeEvent(QEvent* event) {
     QGroupBox::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    // The frame follows the caption's font and the style.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         disposer();
 }

@@ -1,6 +1,7 @@
 #include "RetUnit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -22,8 +23,11 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "Affichage.h"
 #include "BoiteErreur.h"
+#include "ComboSaisie.h"
 #include "Explication.h"
 #include "FenetreDetail.h"
 #include "ReglesFenetre.h"
@@ -67,25 +71,99 @@ void PolicesEnPixels(QWidget* racine) {
     }
 }
 
-// Labels take the size of their caption, from their left edge, as the
-// designed labels do: where a stand-in font is wider than the designed one,
-// the caption is not cut.
+// Captions are never cut, whatever the width of the stand-in font. Those
+// beside a field end where the designed ones end, lined up against their
+// fields: right-aligned on their designed right edge, and never under their
+// field (a designed edge past the field's is taken back to 2 pixels before
+// it, as its neighbours are). Other captions take the size of their text from
+// their left edge, as the designed ones do.
 void AjusterLibelles(QWidget* racine) {
     for (QLabel* libelle : racine->findChildren<QLabel*>()) {
-        if (libelle->pixmap().isNull() && libelle->frameShape() == QFrame::NoFrame &&
-            !libelle->text().isEmpty()) {
-            const int largeur = libelle->fontMetrics().horizontalAdvance(libelle->text()) + 2;
-            libelle->resize(largeur, libelle->height());
+        if (!libelle->pixmap().isNull() || libelle->frameShape() != QFrame::NoFrame ||
+            libelle->text().isEmpty())
+            continue;
+        const int largeurTexte = libelle->fontMetrics().horizontalAdvance(libelle->text()) + 2;
+        const QWidget* champ = libelle->buddy();
+        if (champ == nullptr) {
+            libelle->resize(largeurTexte, libelle->height());
+            continue;
         }
+        int droite = libelle->x() + libelle->width();
+        if (champ->parentWidget() == libelle->parentWidget() && droite > champ->x())
+            droite = champ->x() - 2;
+        const int largeur = std::max(largeurTexte, droite - libelle->x());
+        libelle->setGeometry(droite - largeur, libelle->y(), largeur, libelle->height());
+        libelle->setAlignment((libelle->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight);
     }
 }
 
-// Top-level windows are announced as windows (frames), not as plain panes.
-QAccessibleInterface* AccessibiliteFenetre(const QString& classe, QObject* objet) {
+// A combo box as screen readers see it: announced by its accessible name when
+// it has one (the toolkit's own announces its text there on this system),
+// its text as its value; its children are its list and, when editable, its
+// edit; opening the list is its action.
+class AccessibiliteCombo : public QAccessibleWidget {
+public:
+    explicit AccessibiliteCombo(QComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+
+    int childCount() const override { return combo()->lineEdit() != nullptr ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->lineEdit() != nullptr)
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* enfant) const override {
+        if (enfant == nullptr)
+            return -1;
+        if (enfant->object() == combo()->view())
+            return 0;
+        if (enfant->object() != nullptr && enfant->object() == combo()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QLineEdit* edition = combo()->lineEdit();
+        if (edition != nullptr && edition->isVisible() &&
+            QRect(edition->mapToGlobal(QPoint(0, 0)), edition->size()).contains(x, y))
+            return child(1);
+        return nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && !combo()->accessibleName().isEmpty())
+            return combo()->accessibleName();
+        if (t == QAccessible::Name || t == QAccessible::Value)
+            return combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (combo()->view()->isVisible()) {
+            combo()->hidePopup();
+        } else {
+            combo()->showPopup();
+        }
+    }
+};
+
+// Top-level windows are announced as windows (frames), not as plain panes;
+// the window's combo boxes by their names.
+QAccessibleInterface* FabriqueAccessibilite(const QString& classe, QObject* objet) {
     auto* widget = qobject_cast<QWidget*>(objet);
     if (widget != nullptr && widget->isWindow() &&
         (classe == QLatin1String("TRetCalc") || classe == QLatin1String("TFSplash")))
         return new QAccessibleWidget(widget, QAccessible::Window);
+    if (classe == QLatin1String("ComboSaisie"))
+        return new AccessibiliteCombo(static_cast<ComboSaisie*>(objet));
     return nullptr;
 }
 
@@ -130,13 +208,16 @@ bool InstallerTextesQtFrancais() {
 
 void InstallerAccessibiliteFenetres() {
     static const bool installe = [] {
-        QAccessible::installFactory(AccessibiliteFenetre);
+        QAccessible::installFactory(FabriqueAccessibilite);
         return true;
     }();
     (void)installe;
 }
 
 TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
+    // Before any control exists, so that screen readers see each one as it
+    // is meant to be seen from the start.
+    InstallerAccessibiliteFenetres();
     SubstituerPolices();
     Q_INIT_RESOURCE(retraite);
     ui_->setupUi(this);
@@ -145,12 +226,12 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     fixerOrdreTabulation();
     // Screen readers announce each field with its caption: the labels are
     // the buddies of their fields; groups carry their own titles; the
-    // children count is captioned by the frame behind it.
-    InstallerAccessibiliteFenetres();
+    // children count is named after the frame behind it.
     for (QGroupBox* groupe :
          {static_cast<QGroupBox*>(ui_->SF), static_cast<QGroupBox*>(ui_->AllFam), ui_->GroupBox1,
           ui_->GroupBox2, ui_->GroupBox3})
         groupe->setAccessibleName(groupe->title());
+    ui_->NbrEnf->setAccessibleName(ui_->GroupBox3->title());
     ui_->NbrEnf->setAccessibleDescription(ui_->GroupBox3->title());
     ui_->NbrEnf->lineEdit()->setAccessibleName(ui_->GroupBox3->title());
     ui_->NBA->lineEdit()->setAccessibleName(ui_->Label4->text());

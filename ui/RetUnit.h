@@ -89,7 +89,8 @@ private:
     QPointer<TFenetreDetail> detail_;
 };
 
-// Makes screen readers announce the program's windows as windows.
+// Makes screen readers announce the program's windows as windows, and the
+// calculator's combo boxes by their names.
 void InstallerAccessibiliteFenetres();
 
 // The toolkit's own texts (the edits' context menus) in French, whatever the

@@ -19,7 +19,9 @@ struct BoiteVue {
     QMessageBox::Icon icone = QMessageBox::NoIcon;
     QStringList boutons;
     bool modale = false;
-    bool texteEntier = false; // the text shows whole, not cut by the box
+    bool texteEntier = false;     // the text shows whole, not cut by the box
+    Qt::WindowFlags drapeaux;     // what the title bar offers
+    bool boutonAvecIcone = false; // a button shows an icon beside its text
 };
 
 class RepondeurBoites : public QObject {
@@ -65,8 +67,11 @@ private:
                     ? libelle->heightForWidth(place.width()) <= place.height()
                     : libelle->fontMetrics().horizontalAdvance(libelle->text()) <= place.width();
         }
-        for (QAbstractButton* b : boite->buttons())
+        vue.drapeaux = boite->windowFlags();
+        for (QAbstractButton* b : boite->buttons()) {
             vue.boutons << b->text().remove(QLatin1Char('&'));
+            vue.boutonAvecIcone |= !b->icon().isNull();
+        }
         vues_.append(vue);
         if (touche_ != 0)
             QTest::keyClick(boite, static_cast<Qt::Key>(touche_));

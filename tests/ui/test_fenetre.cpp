@@ -1,11 +1,15 @@
 // The calculator window driven as a user would: keys, focus, clicks, boxes.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
 
 #include "ComboSaisie.h"
@@ -20,6 +24,18 @@ const QStringList ChampsResultat = {"TxReel", "TxMax", "SalP",    "RSS",  "RIRG"
                                     "MajC",   "Rev12", "CompDif", "NetM", "NetMAF"};
 const QStringList TextesInitiaux = {"0.00%", "0.00%", "0.00", "0.00", "0.00",
                                     "0.00",  "0.00",  "0.00", "0.00", "0.00"};
+
+// A style that puts icons on the standard buttons of dialogs, as some
+// desktops' styles do.
+class StyleBoutonsAIcones : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retour) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, retour);
+    }
+};
 } // namespace
 
 class TestFenetre : public QObject {
@@ -171,6 +187,122 @@ private slots:
         QVERIFY(libelle);
         QCOMPARE(QAccessible::queryAccessibleInterface(ui().NbrEnf)->text(QAccessible::Description),
                  QStringLiteral("Nbr. Enfant"));
+    }
+
+    void enfantsAnnoncesParLeurCadre() {
+        // The children count is announced by the frame's caption, not by the
+        // number it shows, whether it is enabled or not; the number is its
+        // value, and its list and edit are still there to be reached.
+        for (const bool allocation : {false, true}) {
+            cliquer(ui().AllFam->bouton(allocation ? 1 : 0));
+            QCOMPARE(ui().NbrEnf->isEnabled(), allocation);
+            QAccessibleInterface* enfants = QAccessible::queryAccessibleInterface(ui().NbrEnf);
+            QVERIFY(enfants != nullptr);
+            QCOMPARE(enfants->role(), QAccessible::ComboBox);
+            QCOMPARE(enfants->text(QAccessible::Name), QStringLiteral("Nbr. Enfant"));
+            QCOMPARE(enfants->text(QAccessible::Value), QStringLiteral("0"));
+            QCOMPARE(enfants->childCount(), 2);
+            QCOMPARE(enfants->child(0)->role(), QAccessible::List);
+            QCOMPARE(enfants->child(0)->childCount(), 16);
+            QAccessibleInterface* edition = enfants->child(1);
+            QCOMPARE(edition->object(), ui().NbrEnf->lineEdit());
+            QCOMPARE(enfants->indexOfChild(edition), 1);
+            QCOMPARE(edition->text(QAccessible::Name), QStringLiteral("Nbr. Enfant"));
+            QCOMPARE(edition->parent()->object(), ui().NbrEnf);
+        }
+        ui().NbrEnf->setEditText(QStringLiteral("3"));
+        QAccessibleInterface* enfants = QAccessible::queryAccessibleInterface(ui().NbrEnf);
+        QCOMPARE(enfants->text(QAccessible::Name), QStringLiteral("Nbr. Enfant"));
+        QCOMPARE(enfants->text(QAccessible::Value), QStringLiteral("3"));
+        // Its list opens from its action, as the toolkit's combo boxes' do.
+        QVERIFY(enfants->actionInterface() != nullptr);
+        enfants->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(ui().NbrEnf->view()->isVisible());
+        ui().NbrEnf->hidePopup();
+        QTRY_VERIFY(!ui().NbrEnf->view()->isVisible());
+    }
+
+    // Captions beside their fields end where the designed captions end
+    // (their designed left edge plus width), whatever the width of the
+    // stand-in font, drawn right-aligned on that edge; "Taux de
+    // Calcul(80% Max):", designed to run under its field, ends 2 pixels
+    // before it as its neighbours do. None is cut.
+    void libellesAlignesSurLeurChamp_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("droite");
+        const QList<QPair<QString, int>> libelles = {
+            {"Label1", 290},  {"Label4", 289},  {"Label8", 247}, {"Label9", 247},
+            {"Label7", 247},  {"Label2", 247},  {"Label3", 247}, {"Label5", 247},
+            {"Label11", 248}, {"Label12", 246}, {"Label6", 247}, {"Label13", 247}};
+        for (const auto& [nom, droite] : libelles)
+            QTest::newRow(qPrintable(nom)) << nom << droite;
+    }
+
+    void libellesAlignesSurLeurChamp() {
+        QFETCH(QString, nom);
+        QFETCH(int, droite);
+        auto* libelle = w->findChild<QLabel*>(nom);
+        QVERIFY(libelle != nullptr);
+        QWidget* champ = libelle->buddy();
+        QVERIFY(champ != nullptr);
+        QCOMPARE(champ->parentWidget(), libelle->parentWidget());
+        QVERIFY2(droite <= champ->x(), "le libellé passe sous son champ");
+        QCOMPARE(libelle->x() + libelle->width(), droite);
+        QVERIFY(libelle->alignment() & Qt::AlignRight);
+        QVERIFY2(libelle->fontMetrics().horizontalAdvance(libelle->text()) <=
+                     libelle->contentsRect().width(),
+                 "libellé coupé");
+        // As drawn: the caption's last pixel is at its right edge (the colon's
+        // own side bearing aside), and nothing of it is under the field.
+        const QImage image = libelle->grab().toImage();
+        const qreal echelle = image.devicePixelRatio();
+        const QColor fond = libelle->palette().color(libelle->backgroundRole());
+        int derniere = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (QColor(image.pixel(x, y)) != fond)
+                    derniere = x;
+        QVERIFY2(derniere >= 0, "libellé vide");
+        const qreal finTexte = libelle->x() + (derniere + 1) / echelle;
+        QVERIFY2(finTexte > droite - 3 && finTexte <= droite,
+                 qPrintable(QStringLiteral("texte fini à %1").arg(finTexte)));
+    }
+
+    // Every entry of the radio groups lies inside its frame, below the
+    // caption, tall enough for its text and wide enough for the whole of it,
+    // at any scale of the screen (the test also runs at 1.5 and 2).
+    void entreesDansLeCadre() {
+        for (TRadioGroup* groupe : {ui().SF, ui().AllFam}) {
+            QStyleOptionGroupBox option;
+            option.initFrom(groupe);
+            option.text = groupe->title();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QStyle* style = groupe->style();
+            const QRect dedans = style->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxContents, groupe);
+            const QRect titre = style->subControlRect(QStyle::CC_GroupBox, &option,
+                                                      QStyle::SC_GroupBoxLabel, groupe);
+            QRect precedente;
+            for (QRadioButton* b : groupe->boutons()) {
+                const QString quoi = groupe->objectName() + " « " + b->text() + " » " +
+                                     QStringLiteral("%1,%2 %3×%4 dans %5,%6 %7×%8")
+                                         .arg(b->x())
+                                         .arg(b->y())
+                                         .arg(b->width())
+                                         .arg(b->height())
+                                         .arg(dedans.x())
+                                         .arg(dedans.y())
+                                         .arg(dedans.width())
+                                         .arg(dedans.height());
+                QVERIFY2(dedans.contains(b->geometry()), qPrintable(quoi));
+                QVERIFY2(b->y() > titre.bottom(), qPrintable(quoi));
+                QVERIFY2(!b->geometry().intersects(precedente), qPrintable(quoi));
+                QVERIFY2(b->height() >= b->fontMetrics().height(), qPrintable(quoi));
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(quoi));
+                precedente = b->geometry();
+            }
+        }
     }
 
     // ------------------------------------------------------------ key filter
@@ -531,6 +663,48 @@ private slots:
         // Leaving the average gross for the button reformatted it first.
         QCOMPARE(ui().SMB5A->text(), QStringLiteral("0.00"));
         QCOMPARE(resultats(), TextesInitiaux);
+    }
+
+    // The message box and the error box: a title bar with a close button
+    // only, and the same plain "OK" button, even where the style gives the
+    // standard buttons of dialogs an icon; it answers a click, Enter and
+    // Escape alike.
+    void boitesDeMemeFacture_data() {
+        QTest::addColumn<bool>("erreur");
+        QTest::addColumn<int>("touche");
+        for (const bool erreur : {false, true}) {
+            const char* boite = erreur ? "erreur" : "message";
+            QTest::addRow("%s, clic sur OK", boite) << erreur << 0;
+            QTest::addRow("%s, Entrée", boite) << erreur << int(Qt::Key_Return);
+            QTest::addRow("%s, Échap", boite) << erreur << int(Qt::Key_Escape);
+        }
+    }
+
+    void boitesDeMemeFacture() {
+        QFETCH(bool, erreur);
+        QFETCH(int, touche);
+        boites.repondreAvecTouche(touche);
+        const QString style = QApplication::style()->name();
+        QApplication::setStyle(new StyleBoutonsAIcones);
+        if (erreur) {
+            saisirSalaire(QString());
+            focaliser(ui().SMB5A);
+            QTest::keyClick(ui().SMB5A, Qt::Key_Tab);
+        } else {
+            cliquer(ui().Calculer);
+        }
+        const auto vues = boites.prendre();
+        QApplication::setStyle(QStyleFactory::create(style));
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].icone, erreur ? QMessageBox::Critical : QMessageBox::NoIcon);
+        QCOMPARE(vues[0].boutons, QStringList{"OK"});
+        QVERIFY(!vues[0].boutonAvecIcone);
+        const Qt::WindowFlags drapeaux = vues[0].drapeaux;
+        QCOMPARE(drapeaux & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(drapeaux.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowCloseButtonHint));
+        QVERIFY(!(drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowContextHelpButtonHint)));
     }
 
     void anneesSansEntreeChoisie() {
