@@ -67,9 +67,10 @@ void VerifierContreLesChamps(const TAffichage& a, const std::string& cas) {
     // A deduction or a supplement that applies ends its sentence with its
     // amount (one that does not says why).
     for (const Champ c : {Champ::SalP, Champ::RSS, Champ::RIRG, Champ::MajC, Champ::NetM}) {
-        if (c == Champ::SalP || c == Champ::RIRG || c == Champ::NetM || t(c) != "0.00")
+        if (c == Champ::SalP || c == Champ::RIRG || c == Champ::NetM || t(c) != "0.00") {
             EXPECT_TRUE(FinitPar(EtapePropre(etapes, c)->phrase, t(c) + "."))
                 << NomsChamps[static_cast<std::size_t>(c)];
+        }
     }
     const std::string& net = EtapePropre(etapes, Champ::NetM)->phrase;
     EXPECT_TRUE(Contient(net, "revalorisation " + t(Champ::Rev12) + " et le complément " +
