@@ -353,7 +353,9 @@ constexpr const char* SensSituation =
 constexpr const char* SensAllocation = "0 Non, 1 Oui";
 
 bool ConsoleInteractive() {
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+    return false; // under Node.js every standard stream passes for a terminal
+#elif defined(_WIN32)
     return _isatty(_fileno(stdin)) != 0;
 #else
     return isatty(0) != 0;
