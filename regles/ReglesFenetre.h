@@ -31,9 +31,7 @@ inline constexpr std::u16string_view TexteDefil =
 inline constexpr std::array<std::string_view, 10> TextesEffaces = {
     "0.00%", "0.00%", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
 
-// Initial texts of the inputs.
-inline constexpr std::string_view TexteInitialSalaire = "0";
-inline constexpr std::string_view TexteInitialAnnees = "Ann\u00e9es";
+// Text of the children count when the allowance is not claimed.
 inline constexpr std::string_view TexteInitialEnfants = "0";
 
 // The lists of the two combo boxes: years "5" to "40", children "0" to "15".
