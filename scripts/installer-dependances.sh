@@ -15,6 +15,9 @@ PAQUETS=(
   python3
   # the window driven from outside in the end-to-end tests
   xvfb xauth xdotool x11-utils imagemagick python3-pyatspi python3-xlib at-spi2-core dbus dbus-x11
+  # the window in a Wayland session: the toolkit's platform plugin, and a
+  # compositor that runs without a screen for the tests
+  qt6-wayland weston
   # desktop integration: validators and the Debian package
   desktop-file-utils appstream dpkg-dev
   # peak memory of the batch measures

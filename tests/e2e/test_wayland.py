@@ -1,0 +1,265 @@
+#!/usr/bin/python3
+"""Le programme dans une session Wayland : un compositeur Weston sans écran
+(headless), le programme lancé avec la plateforme Wayland de Qt, l'image
+d'accueil montrée seule d'abord, puis, dix secondes après le lancement, la
+fenêtre du calculateur à sa place ; « Fermer » termine le programme avec le
+statut 0.
+
+  /usr/bin/python3 test_wayland.py PROGRAMME [DOSSIER_CAPTURES]
+
+Les fenêtres sont trouvées par le bus d'accessibilité, les deux moments
+photographiés par le compositeur (accueil.png, fenetre.png dans
+DOSSIER_CAPTURES, par défaut ${TMPDIR:-/tmp}/calcul-pension-wayland) et
+vérifiés sur leurs pixels : l'image d'accueil d'abord, les champs de
+résultat aqua ensuite. Le test se donne sa propre session D-Bus et son
+propre compositeur : rien de la session de l'appelant n'est utilisé.
+Code de sortie : 0 si toutes les vérifications passent, 1 sinon.
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from bilan import Arret, Bilan
+from serveurs import Processus, attendre
+
+TITRE = "Calcul Pension de Retraite (Mr T. VARNOLEC) "
+TITRE_ACCUEIL = "Calcul de Pension Retraite"
+SESSION_PROPRE = "CALCUL_PENSION_E2E_SESSION"
+# Upper bounds; a slow machine only waits longer.
+ATTENTE_COMPOSITEUR = 20.0
+ATTENTE_ACCUEIL = 8.0
+ATTENTE_PASSAGE = 30.0
+ATTENTE_FIN = 10.0
+# The hand-over comes ten seconds after start-up, not before.
+PASSAGE_MINIMUM = 9.5
+# Colours told apart on the pictures: the splash's background, and the aqua
+# of the two net results.
+FOND_ACCUEIL = (251, 226, 180)
+AQUA = (0, 255, 255)
+
+
+def bus_accessibilite_pret():
+    r = subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"], capture_output=True, text=True, timeout=10)
+    return "unix:" in r.stdout
+
+
+class Accessibilite:
+    def __init__(self):
+        import pyatspi  # imported once the accessibility bus is up
+        from gi.repository import Atspi
+        self.pyatspi = pyatspi
+        self.Atspi = Atspi
+
+    def application(self, pid):
+        bureau = self.pyatspi.Registry.getDesktop(0)
+        for i in range(bureau.childCount):
+            app = bureau.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == pid:
+                app.set_cache_mask(self.Atspi.Cache.NONE)
+                return app
+        return None
+
+    def montrees(self, app):
+        """Names of the program's top-level windows that are on screen."""
+        noms = []
+        for i in range(app.childCount):
+            f = app.getChildAtIndex(i)
+            if f is not None and f.getState().contains(self.pyatspi.STATE_SHOWING):
+                noms.append(f.name)
+        return noms
+
+    def fenetre(self, app, nom):
+        for i in range(app.childCount):
+            f = app.getChildAtIndex(i)
+            if f is not None and f.name == nom:
+                return f
+        return None
+
+    def bouton(self, racine, nom):
+        pile = [racine]
+        while pile:
+            o = pile.pop()
+            if o.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and o.name == nom:
+                return o
+            pile.extend(o.getChildAtIndex(i) for i in range(o.childCount))
+        return None
+
+
+def compter_couleurs(chemin, couleurs):
+    """How many pixels of the picture have each of the colours, exactly."""
+    ppm = subprocess.run(["convert", chemin, "-depth", "8", "ppm:-"], capture_output=True,
+                         check=True, timeout=60).stdout
+    # P6 header: magic, width, height, maximum, then the RGB bytes.
+    champs, pos = [], 0
+    while len(champs) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        debut = pos
+        while not ppm[pos:pos + 1].isspace():
+            pos += 1
+        champs.append(ppm[debut:pos])
+    donnees = memoryview(ppm)[pos + 1:]
+    comptes = {}
+    for c in couleurs:
+        motif = bytes(c)
+        n = 0
+        for i in range(0, len(donnees) - 2, 3):
+            if donnees[i:i + 3] == motif:
+                n += 1
+        comptes[c] = n
+    return comptes
+
+
+def photographier(env, dossier, destination):
+    """The compositor's picture of the whole output, kept as destination."""
+    travail = tempfile.mkdtemp(dir=dossier)
+    r = subprocess.run(["weston-screenshooter"], cwd=travail, env=env, capture_output=True,
+                       text=True, timeout=30)
+    images = glob.glob(os.path.join(travail, "*.png"))
+    if r.returncode != 0 or not images:
+        raise Arret(f"weston-screenshooter : {r.stderr.strip() or r.returncode}")
+    os.makedirs(os.path.dirname(destination), exist_ok=True)
+    shutil.move(images[0], destination)
+    print(f"capture d'écran : {destination}")
+    return destination
+
+
+def parcours(bilan, processus, programme, dossier, captures):
+    runtime = os.path.join(dossier, "runtime")
+    os.mkdir(runtime, 0o700)
+    socket = "calcul-pension-wayland"
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM")}
+    env["XDG_RUNTIME_DIR"] = runtime
+    # --debug lets the screenshooter take pictures; no configuration of the
+    # caller's is read.
+    processus.lancer("weston", ["weston", "--backend=headless-backend.so", "--use-pixman",
+                                "--no-config", "--debug", "--idle-time=0",
+                                f"--socket={socket}", "--width=1280", "--height=800"],
+                     env=env)
+    bilan.exiger("compositeur Weston prêt",
+                 attendre(lambda: os.path.exists(os.path.join(runtime, socket)),
+                          ATTENTE_COMPOSITEUR, 0.1),
+                 processus.journal("weston")[-2000:])
+    env["WAYLAND_DISPLAY"] = socket
+
+    processus.lancer("bus-accessibilite", ["/usr/libexec/at-spi-bus-launcher",
+                                           "--launch-immediately"])
+    bilan.exiger("bus d'accessibilité démarré", attendre(bus_accessibilite_pret, 20, 0.2))
+    a11y = Accessibilite()
+
+    env_programme = dict(env, QT_QPA_PLATFORM="wayland", QT_ACCESSIBILITY="1",
+                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    debut = time.monotonic()
+    app_proc = processus.lancer("programme", [programme], env=env_programme)
+
+    app = attendre(lambda: app_proc.poll() is None and a11y.application(app_proc.pid),
+                   ATTENTE_ACCUEIL, 0.1)
+    bilan.exiger("programme présent sur le bus d'accessibilité", app,
+                 f"programme terminé (statut {app_proc.returncode})"
+                 if app_proc.poll() is not None else "")
+    accueil = attendre(lambda: a11y.montrees(app) == [TITRE_ACCUEIL], ATTENTE_ACCUEIL, 0.1)
+    bilan.verifier("image d'accueil seule à l'écran", accueil,
+                   f"fenêtres montrées : {a11y.montrees(app)}")
+    if accueil and time.monotonic() - debut < PASSAGE_MINIMUM - 2:
+        # Past the first frames: the compositor has drawn the window.
+        time.sleep(1.0)
+        image = photographier(env, dossier, os.path.join(captures, "accueil.png"))
+        comptes = compter_couleurs(image, [FOND_ACCUEIL, AQUA])
+        bilan.verifier("image d'accueil sur la capture", comptes[FOND_ACCUEIL] > 50000,
+                       f"{comptes[FOND_ACCUEIL]} pixels du fond de l'image")
+        bilan.verifier("pas encore de calculateur sur la capture", comptes[AQUA] == 0,
+                       f"{comptes[AQUA]} pixels aqua")
+
+    passage = attendre(lambda: a11y.montrees(app) == [TITRE], ATTENTE_PASSAGE, 0.1)
+    ecoule = time.monotonic() - debut
+    bilan.exiger("fenêtre du calculateur seule à l'écran après le passage", passage,
+                 f"fenêtres montrées : {a11y.montrees(app)}")
+    bilan.verifier("passage de main après dix secondes", ecoule >= PASSAGE_MINIMUM,
+                   f"{ecoule:.1f} s")
+    print(f"passage de main à {ecoule:.1f} s")
+    time.sleep(1.0)
+    image = photographier(env, dossier, os.path.join(captures, "fenetre.png"))
+    comptes = compter_couleurs(image, [FOND_ACCUEIL, AQUA])
+    # The two net results: 89 x 24 each, less their frames.
+    bilan.verifier("champs de résultat sur la capture", comptes[AQUA] > 2 * 80 * 18,
+                   f"{comptes[AQUA]} pixels aqua")
+    bilan.verifier("image d'accueil retirée de la capture", comptes[FOND_ACCUEIL] < 20000,
+                   f"{comptes[FOND_ACCUEIL]} pixels du fond de l'image")
+
+    fermer = a11y.bouton(a11y.fenetre(app, TITRE), "Fermer")
+    bilan.exiger("bouton « Fermer » trouvé", fermer)
+    fermer.queryAction().doAction(0)
+    try:
+        statut = app_proc.wait(ATTENTE_FIN)
+    except subprocess.TimeoutExpired:
+        statut = None
+    bilan.verifier("programme terminé par « Fermer »", statut is not None,
+                   f"toujours en marche après {ATTENTE_FIN:.0f} s")
+    if statut is not None:
+        bilan.egal("statut de sortie", statut, 0)
+    # The toolkit says nothing when its Wayland plugin is there and works.
+    journal = processus.journal("programme")
+    bilan.verifier("aucun avertissement de la plateforme",
+                   "wayland" not in journal.lower() and "qt.qpa" not in journal, journal[-2000:])
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    programme = os.path.abspath(sys.argv[1])
+    captures = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+        os.environ.get("TMPDIR", "/tmp"), "calcul-pension-wayland"))
+    if os.environ.get(SESSION_PROPRE) != "1":
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                            "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE", "SESSION_MANAGER",
+                            "XAUTHORITY", "XDG_RUNTIME_DIR")}
+        env[SESSION_PROPRE] = "1"
+        commande = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                    programme, captures]
+        try:
+            os.execvpe(commande[0], commande, env)
+        except OSError as erreur:
+            print(f"ÉCHEC dbus-run-session : {erreur}")
+            print("0 passed, 1 failed")
+            return 1
+
+    manque = [o for o in ("weston", "weston-screenshooter", "convert", "dbus-send")
+              if shutil.which(o) is None]
+    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+        manque.append("at-spi-bus-launcher")
+    if manque:
+        print(f"ÉCHEC outils absents : {' '.join(manque)}")
+        print("0 passed, 1 failed")
+        return 1
+
+    bilan = Bilan()
+    with tempfile.TemporaryDirectory(prefix="calcul-pension-wayland-") as dossier:
+        processus = Processus(dossier)
+        try:
+            parcours(bilan, processus, programme, dossier, captures)
+        except Arret as arret:
+            print(f"arrêt : {arret}")
+        except Exception as erreur:  # a broken tool, reported as a failure
+            bilan.verifier("déroulement du test", False, f"{type(erreur).__name__}: {erreur}")
+        finally:
+            processus.arreter_tout()
+            sortie = processus.journal("programme").strip()
+            if sortie and bilan.echecs:
+                print("--- sortie du programme ---")
+                print(sortie[-4000:])
+    print(f"{bilan.reussites} passed, {bilan.echecs} failed")
+    return 0 if bilan.echecs == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
