@@ -28,6 +28,7 @@
 #include "Affichage.h"
 #include "BoiteErreur.h"
 #include "ComboSaisie.h"
+#include "Contraste.h"
 #include "Explication.h"
 #include "FenetreDetail.h"
 #include "ReglesFenetre.h"
@@ -237,6 +238,18 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     ui_->NBA->lineEdit()->setAccessibleName(ui_->Label4->text());
     ui_->Image1->setAccessibleName(TitreApplication);
 
+    // The designed text colours, kept to be fitted to each theme.
+    for (QWidget* controle : findChildren<QWidget*>()) {
+        if (!controle->testAttribute(Qt::WA_SetPalette))
+            continue;
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            if (controle->palette().isBrushSet(QPalette::Active, role))
+                couleursDessinees_.push_back(
+                    {controle, role, controle->palette().color(QPalette::Active, role)});
+    }
+    appliquerTheme();
+    qApp->installEventFilter(this);
+
     // The window keeps its designed client size whatever is done to its
     // frame, and starts at its designed place.
     setFixedSize(Largeur, Hauteur);
@@ -285,6 +298,35 @@ TRetCalc::~TRetCalc() {
     if (RetCalc == this)
         RetCalc = nullptr;
     delete ui_;
+}
+
+void TRetCalc::appliquerTheme() {
+    const QPalette theme = QGuiApplication::palette();
+    if (contraste::FautPaletteClaire(theme))
+        setPalette(contraste::PaletteClaire(theme));
+    else
+        setPalette(QPalette());
+    const double minimum = contraste::MinimumPour(theme);
+    // Captions and panels stand on the window's background (none fills its
+    // own), buttons on their face, fields on their base. Styles shade the
+    // first two slightly (inside group frames, across a button's face): the
+    // texts are read against the darker shade.
+    auto ombre = [](const QColor& c) { return c.darker(103); };
+    const QColor fond = ombre(palette().color(QPalette::Active, QPalette::Window));
+    for (const CouleurDessinee& dessinee : couleursDessinees_) {
+        if (dessinee.controle.isNull())
+            continue;
+        QPalette p = dessinee.controle->palette();
+        QColor derriere = fond;
+        if (dessinee.role == QPalette::Text)
+            derriere = p.color(QPalette::Active, QPalette::Base);
+        else if (dessinee.role == QPalette::ButtonText)
+            derriere = ombre(p.color(QPalette::Active, QPalette::Button));
+        const QColor couleur = contraste::Lisible(dessinee.couleur, derriere, minimum);
+        for (const auto groupe : {QPalette::Active, QPalette::Inactive})
+            p.setColor(groupe, dessinee.role, couleur);
+        dessinee.controle->setPalette(p);
+    }
 }
 
 std::array<QLineEdit*, 10> TRetCalc::champsResultat() const {
@@ -483,6 +525,12 @@ void TRetCalc::Timer1Timer() {
 // ---------------------------------------------------------------- events
 
 bool TRetCalc::eventFilter(QObject* objet, QEvent* event) {
+    // The desktop's theme changed: the application hears of it after its
+    // windows.
+    if (objet == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        appliquerTheme();
+        return false;
+    }
     if (objet == ui_->SMB5A && event->type() == QEvent::KeyPress) {
         bool passe = true;
         Garder([&] { passe = SMB5AKeyPress(*static_cast<QKeyEvent*>(event)); });

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "BoiteErreur.h"
 
@@ -64,6 +65,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The designed colours on the desktop's theme: the designed light look
+    // where the theme's background is dark, and every text at least as
+    // readable against its background as the theme asks.
+    void appliquerTheme();
     void changementFocus(QWidget* ancien, QWidget* nouveau);
     void changementFenetreActive(QWindow* fenetre);
     void fixerOrdreTabulation();
@@ -87,6 +92,14 @@ private:
     QAction* actionDetail_ = nullptr;
     std::unique_ptr<TFicheCalcul> fiche_;
     QPointer<TFenetreDetail> detail_;
+    // The colours the layout gives the controls, as designed, before any
+    // theme is applied.
+    struct CouleurDessinee {
+        QPointer<QWidget> controle;
+        QPalette::ColorRole role;
+        QColor couleur;
+    };
+    std::vector<CouleurDessinee> couleursDessinees_;
 };
 
 // Makes screen readers announce the program's windows as windows, and the

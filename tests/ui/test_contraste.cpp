@@ -1,0 +1,259 @@
+// Every caption and field of the window read on the pixels drawn, under a
+// light, a dark and two high-contrast desktop palettes, at the opening and
+// after the desktop changes its palette: each text stands out from its
+// background by at least 4.5 to 1 (7 to 1 under a high-contrast palette),
+// and the designed colours that read well stay exactly as designed.
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QtTest>
+
+#include <cmath>
+
+#include "FixtureFenetre.h"
+#include "RadioGroup.h"
+#include "RetUnit.h"
+#include "ui_RetUnit.h"
+
+namespace {
+
+// The contrast ratio of two colours as screen-reading guidelines define it.
+double Rapport(QRgb a, QRgb b) {
+    auto lineaire = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto luminance = [&](QRgb c) {
+        return 0.2126 * lineaire(qRed(c)) + 0.7152 * lineaire(qGreen(c)) +
+               0.0722 * lineaire(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette Palette(const QColor& fenetre, const QColor& texte, const QColor& base,
+                 const QColor& selection, const QColor& texteSelection) {
+    QPalette p(texte, fenetre, fenetre.lighter(150), fenetre.darker(150), fenetre.darker(120),
+               texte, Qt::red, base, fenetre);
+    p.setColor(QPalette::ButtonText, texte);
+    p.setColor(QPalette::Highlight, selection);
+    p.setColor(QPalette::HighlightedText, texteSelection);
+    return p;
+}
+
+// Desktop palettes: a dark scheme as desktop colour tools give it, the
+// high-contrast black and white schemes.
+QPalette Sombre() {
+    return Palette(QColor(53, 53, 53), Qt::white, QColor(42, 42, 42), QColor(42, 130, 218),
+                   Qt::black);
+}
+QPalette HautContrasteNoir() {
+    return Palette(Qt::black, Qt::white, Qt::black, QColor(26, 235, 255), Qt::black);
+}
+QPalette HautContrasteBlanc() {
+    return Palette(Qt::white, Qt::black, Qt::white, QColor(55, 0, 110), Qt::white);
+}
+
+struct Mesure {
+    QRgb fond = 0;
+    QRgb texte = 0;
+    double rapport = 0;
+    bool trouve = false;
+};
+
+// The background is the colour most of the zone shows; the text is the
+// colour, among those drawn on at least a few pixels, that stands out most
+// from it (the core of the glyphs, not their smoothed edges).
+Mesure Mesurer(const QImage& image, const QRect& zone) {
+    QHash<QRgb, int> comptes;
+    const QRect dedans = zone.intersected(image.rect());
+    for (int y = dedans.top(); y <= dedans.bottom(); ++y)
+        for (int x = dedans.left(); x <= dedans.right(); ++x)
+            ++comptes[image.pixel(x, y) | 0xff000000u];
+    Mesure m;
+    int plus = 0;
+    for (auto it = comptes.cbegin(); it != comptes.cend(); ++it)
+        if (it.value() > plus) {
+            plus = it.value();
+            m.fond = it.key();
+        }
+    for (auto it = comptes.cbegin(); it != comptes.cend(); ++it) {
+        if (it.key() == m.fond || it.value() < 4)
+            continue;
+        const double r = Rapport(it.key(), m.fond);
+        if (r > m.rapport) {
+            m.rapport = r;
+            m.texte = it.key();
+            m.trouve = true;
+        }
+    }
+    return m;
+}
+
+QString Couleur(QRgb c) {
+    return QColor(c).name();
+}
+
+} // namespace
+
+class TestContraste : public QObject {
+    Q_OBJECT
+
+    TRetCalc* w = nullptr;
+    RepondeurBoites boites;
+    QPalette paletteDepart;
+
+    const Ui::TRetCalc& ui() const { return w->controles(); }
+
+    // A radio entry's text, beside its indicator.
+    static QRect texteEntree(QRadioButton* entree) {
+        QStyleOptionButton option;
+        option.initFrom(entree);
+        option.text = entree->text();
+        return entree->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, entree);
+    }
+
+    // Where each text of the window is drawn, in the window's coordinates,
+    // with its name. Disabled controls (the greyed frame behind the children
+    // count) are not texts to read.
+    QList<QPair<QString, QRect>> zonesDeTexte() const {
+        QList<QPair<QString, QRect>> zones;
+        auto ajouter = [&](QWidget* controle, const QRect& zone) {
+            if (controle->isEnabled() && controle->isVisible())
+                zones.append({controle->objectName(),
+                              QRect(controle->mapTo(w, zone.topLeft()), zone.size())});
+        };
+        for (QLabel* libelle : w->findChildren<QLabel*>())
+            if (libelle->pixmap().isNull() && !libelle->text().isEmpty())
+                ajouter(libelle, libelle->contentsRect());
+        for (QGroupBox* groupe : w->findChildren<QGroupBox*>()) {
+            QStyleOptionGroupBox option;
+            option.initFrom(groupe);
+            option.text = groupe->title();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            ajouter(groupe, groupe->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                            QStyle::SC_GroupBoxLabel, groupe));
+        }
+        for (QRadioButton* entree : w->findChildren<QRadioButton*>())
+            ajouter(entree, texteEntree(entree));
+        for (QPushButton* bouton : w->findChildren<QPushButton*>())
+            ajouter(bouton, bouton->rect().adjusted(5, 5, -5, -5));
+        for (QLineEdit* champ : w->findChildren<QLineEdit*>())
+            ajouter(champ, champ->rect().adjusted(3, 3, -3, -3));
+        return zones;
+    }
+
+private slots:
+    void initTestCase() { paletteDepart = QApplication::palette(); }
+
+    void init() { boites.demarrer(); }
+
+    void cleanup() {
+        boites.arreter();
+        for (const BoiteVue& b : boites.prendre())
+            QFAIL(qPrintable("boîte inattendue : " + b.texte));
+        delete w;
+        w = nullptr;
+        QApplication::setPalette(paletteDepart);
+    }
+
+    void chaqueTexteLisible_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<bool>("changeeFenetreOuverte");
+        QTest::addColumn<double>("minimum");
+        const QList<std::tuple<const char*, QPalette, double>> palettes = {
+            {"claire", QApplication::palette(), 4.5},
+            {"sombre", Sombre(), 4.5},
+            {"haut contraste noir", HautContrasteNoir(), 7.0},
+            {"haut contraste blanc", HautContrasteBlanc(), 7.0},
+        };
+        for (const auto& [nom, palette, minimum] : palettes) {
+            QTest::newRow(nom) << palette << false << minimum;
+            QTest::newRow(qPrintable(QStringLiteral("%1, changée fenêtre ouverte").arg(nom)))
+                << palette << true << minimum;
+        }
+    }
+
+    void chaqueTexteLisible() {
+        QFETCH(QPalette, palette);
+        QFETCH(bool, changeeFenetreOuverte);
+        QFETCH(double, minimum);
+
+        if (!changeeFenetreOuverte)
+            QApplication::setPalette(palette);
+        w = new TRetCalc;
+        RetCalc = w;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (changeeFenetreOuverte)
+            QApplication::setPalette(palette);
+        // The children count enabled, the banner showing, no selection
+        // highlighted in a field.
+        ui().AllFam->setIndexChoisi(1);
+        QTRY_VERIFY(!ui().DefilInfo->text().trimmed().isEmpty());
+        if (QWidget* f = QApplication::focusWidget())
+            f->clearFocus();
+        const QImage image = w->grab().toImage();
+        // The window as drawn, to be looked at.
+        if (const QString dossier = qEnvironmentVariable("CAPTURES_CONTRASTE");
+            !dossier.isEmpty()) {
+            QDir().mkpath(dossier);
+            image.save(dossier + QLatin1Char('/') +
+                       QString::fromUtf8(QTest::currentDataTag())
+                           .replace(QLatin1Char(' '), QLatin1Char('-'))
+                           .remove(QLatin1Char(',')) +
+                       QStringLiteral(".png"));
+        }
+
+        const auto zones = zonesDeTexte();
+        QVERIFY(zones.size() >= 40);
+        QStringList illisibles;
+        for (const auto& [nom, zone] : zones) {
+            const Mesure m = Mesurer(image, zone);
+            if (!m.trouve || m.rapport < minimum)
+                illisibles << QStringLiteral("%1 : %2 sur %3, %4 pour 1")
+                                  .arg(nom, Couleur(m.texte), Couleur(m.fond))
+                                  .arg(m.rapport, 0, 'f', 2);
+        }
+        QVERIFY2(illisibles.isEmpty(), qPrintable(illisibles.join(QStringLiteral("\n"))));
+
+        // The designed colours that read well are kept, whatever the theme.
+        const QList<std::tuple<QWidget*, QRgb, QRgb>> dessinees = {
+            {ui().Label1, qRgb(0, 0, 255), 0},
+            {ui().Label7, qRgb(0, 0, 255), 0},
+            {ui().SMB5A, qRgb(128, 0, 0), 0},
+            {ui().NBA->lineEdit(), qRgb(128, 0, 0), 0},
+            {ui().SF->boutons().at(0), qRgb(128, 0, 128), 0},
+            {ui().AllFam->boutons().at(1), qRgb(128, 0, 0), 0},
+            {ui().SalP, qRgb(0, 0, 0), qRgb(192, 220, 192)},
+            {ui().NetM, 0, qRgb(0, 255, 255)},
+        };
+        for (const auto& [controle, texte, fond] : dessinees) {
+            auto* entree = qobject_cast<QRadioButton*>(controle);
+            const QRect zone =
+                entree != nullptr ? texteEntree(entree) : controle->rect().adjusted(3, 3, -3, -3);
+            const Mesure m = Mesurer(image, zone.translated(controle->mapTo(w, QPoint(0, 0))));
+            if (texte != 0)
+                QVERIFY2(m.texte == texte,
+                         qPrintable(controle->objectName() + " : " + Couleur(m.texte) + " sur " +
+                                    Couleur(m.fond)));
+            if (fond != 0)
+                QVERIFY2(m.fond == fond,
+                         qPrintable(controle->objectName() + " : fond " + Couleur(m.fond)));
+        }
+    }
+};
+
+QTEST_MAIN(TestContraste)
+#include "test_contraste.moc"
