@@ -112,10 +112,8 @@ TEST(Lot, RefusNommesParLeurColonne) {
          "SMB5A : '1e5000' n'est pas une valeur en virgule flottante correcte.", 0},
         {{"40000", "x", "1", "0", "0"}, "NBA : 'x' n'est pas une valeur entière correcte.", 0},
         {{"40000", "32", "x", "0", "0"}, "SF : 'x' n'est pas une valeur entière correcte.", 0},
-        {{"40000", "32", "1", "x", "0"}, "AllFam : 'x' n'est pas une valeur entière correcte.",
-         0},
-        {{"40000", "32", "1", "1", "x"}, "NbrEnf : 'x' n'est pas une valeur entière correcte.",
-         9},
+        {{"40000", "32", "1", "x", "0"}, "AllFam : 'x' n'est pas une valeur entière correcte.", 0},
+        {{"40000", "32", "1", "1", "x"}, "NbrEnf : 'x' n'est pas une valeur entière correcte.", 9},
         {{"40000", "32", "1", "0", "x"}, "", 10}, // no allowance: the children are not read
         // An overflow of the calculation, not of a reading.
         {{"1e308", "-2147483648", "0", "0", "0"}, "Débordement en virgule flottante.", 0},

@@ -252,8 +252,7 @@ Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
         if (code)
             return {{}, std::string(colonne) + " : " + *code};
     }
-    constexpr std::array<std::string_view, 6> Noms = {"", "SMB5A", "NBA", "SF", "AllFam",
-                                                      "NbrEnf"};
+    constexpr std::array<std::string_view, 6> Noms = {"", "SMB5A", "NBA", "SF", "AllFam", "NbrEnf"};
     r.erreur = refusee == Entree::Aucune
                    ? a.erreur
                    : std::string(Noms[static_cast<std::size_t>(refusee)]) + " : " + a.erreur;
