@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Affichage.h"
+#include "Codes.h"
 #include "Csv.h"
 #include "TextesNombres.h"
 
@@ -24,6 +25,29 @@ enum Colonne { ColSMB5A, ColNBA, ColSF, ColAllFam, ColNbrEnf, NbColonnes };
 constexpr std::array<std::string_view, NbColonnes> NomsColonnes = {"SMB5A", "NBA", "SF", "AllFam",
                                                                    "NbrEnf"};
 constexpr int ColonnesObligatoires = ColNbrEnf; // all but the last
+
+// The column whose text was refused.
+std::string_view ColonneDe(Entree entree) {
+    switch (entree) {
+    case Entree::SMB5A:
+        return NomsColonnes[ColSMB5A];
+    case Entree::NBA:
+        return NomsColonnes[ColNBA];
+    case Entree::SF:
+        return NomsColonnes[ColSF];
+    case Entree::AllFam:
+        return NomsColonnes[ColAllFam];
+    case Entree::NbrEnf:
+        return NomsColonnes[ColNbrEnf];
+    default:
+        return {};
+    }
+}
+
+// Told after a refused average gross that holds a comma and no point, in a
+// file separated by semicolons: the file of a French spreadsheet, most likely.
+constexpr std::string_view IndiceVirgule =
+    " (fichier à virgule décimale ? essayez --decimale virgule)";
 
 std::string_view SansBlancs(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -224,6 +248,7 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
     long long illisibles = 0;
     long long lignes = 0;
     long long enErreur = 0;
+    bool virguleRefusee = false; // an average gross refused for its decimal comma
     auto texte = [&](Colonne c, std::string_view parDefaut) {
         return enTete.positions[c] ? e.champ(*enTete.positions[c]) : parDefaut;
     };
@@ -282,6 +307,35 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
                 for (std::size_t i = 0; i < affichage.nbEcrits; ++i)
                     std::replace(affichage.textes[i].begin(), affichage.textes[i].end(), '.', ',');
             }
+            // A code outside its meanings stops the row where the reading
+            // finds it: after the average gross and the years, the situation
+            // before the allowance. The row is then not computed.
+            if (affichage.entreeRefusee != Entree::SMB5A &&
+                affichage.entreeRefusee != Entree::NBA) {
+                std::optional<std::string> refus = RefusSituation(saisie.SF);
+                Entree code = Entree::SF;
+                if (!refus && affichage.entreeRefusee != Entree::SF) {
+                    refus = RefusAllocation(saisie.AllFam);
+                    code = Entree::AllFam;
+                }
+                if (refus) {
+                    affichage.nbEcrits = 0;
+                    affichage.calcul.reset();
+                    affichage.entreeRefusee = code;
+                    affichage.erreur = std::move(*refus);
+                }
+            }
+            // A refused text is named by its column, as the header names it.
+            if (affichage.entreeRefusee != Entree::Aucune) {
+                affichage.erreur.insert(0, " : ");
+                affichage.erreur.insert(0, ColonneDe(affichage.entreeRefusee));
+                if (sep == ';' && !virgule && affichage.entreeRefusee == Entree::SMB5A &&
+                    saisie.SMB5A.find(',') != std::string_view::npos &&
+                    saisie.SMB5A.find('.') == std::string_view::npos) {
+                    affichage.erreur += IndiceVirgule;
+                    virguleRefusee = true;
+                }
+            }
             // Result texts hold only digits, '.', '-', '%' and 'E' (and the
             // comma with the decimal comma, quoted when it separates fields).
             for (std::size_t i = 0; i < NombreChamps; ++i) {
@@ -307,19 +361,23 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
         messages << Programme << " : erreur de lecture du fichier\n";
         return SortieMauvaisUsage;
     }
+    int statut = SortieSucces;
     if (illisibles > 0) {
         messages << Programme << " : " << illisibles
                  << (illisibles > 1 ? " lignes illisibles" : " ligne illisible")
                  << " (voir la colonne Erreur)\n";
-        return SortieEchec;
-    }
-    if (enErreur > 0) {
+        statut = SortieEchec;
+    } else if (enErreur > 0) {
         messages << Programme << " : " << enErreur << (enErreur > 1 ? " lignes" : " ligne")
                  << " sur " << lignes << " en erreur (voir la colonne Erreur)\n";
         if (strict)
-            return SortieEchec;
+            statut = SortieEchec;
     }
-    return SortieSucces;
+    if (virguleRefusee)
+        messages << Programme
+                 << " : des montants SMB5A sont refusés pour leur virgule décimale ; essayez "
+                    "--decimale virgule\n";
+    return statut;
 }
 
 } // namespace pension

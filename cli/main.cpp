@@ -15,9 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Affichage.h"
-#include "Erreurs.h"
+#include "Codes.h"
 #include "Explication.h"
-#include "Lecture.h"
 #include "Lot.h"
 
 #ifdef _WIN32
@@ -345,13 +344,6 @@ const char* OptionDe(pension::Entree entree) {
     }
 }
 
-// Codes outside their meanings are a misuse of the command: the calculation
-// would take them without a word.
-constexpr const char* SensSituation =
-    "0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non salarié), "
-    "2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf";
-constexpr const char* SensAllocation = "0 Non, 1 Oui";
-
 bool ConsoleInteractive() {
 #if defined(__EMSCRIPTEN__)
     return false; // under Node.js every standard stream passes for a terminal
@@ -515,13 +507,13 @@ int Executer(int argc, char** argv) {
         ->type_name("TEXTE");
     calcul
         ->add_option("--situation", situation,
-                     "Situation familiale : 0 Célibataire, 1 Marié avec Conjoint à Charge "
-                     "(Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf "
-                     "(par défaut 1)")
+                     "Situation familiale : " + std::string(pension::SensSituation) +
+                         " (par défaut 1)")
         ->type_name("N");
     calcul
         ->add_option("--allocation", allocation,
-                     "Allocation familiale : 0 Non, 1 Oui (par défaut 0)")
+                     "Allocation familiale : " + std::string(pension::SensAllocation) +
+                         " (par défaut 0)")
         ->type_name("N");
     calcul
         ->add_option("--enfants", enfants,
@@ -582,6 +574,9 @@ int Executer(int argc, char** argv) {
                 "d'en-tête et repris en sortie ; les autres colonnes passent telles quelles. "
                 "Une ligne mal formée ressort avec ce qui a pu être lu, ses champs en trop "
                 "après la colonne Erreur ; les lignes vides sont passées.\n"
+                "Dans la colonne Erreur, un texte refusé suit le nom de sa colonne "
+                "(« NBA : 'x' n'est pas une valeur entière correcte. ») ; SF hors de 0 à 4 et "
+                "AllFam hors de 0 et 1 sont refusés de même, et la ligne n'est pas calculée.\n"
                 "Les lignes en erreur sont comptées sur la sortie d'erreur.\n"
                 "Sortie : 0 si toutes les lignes ont pu être lues (un texte refusé est un "
                 "résultat, dans la colonne Erreur ; avec --strict, il donne 1), 1 si une "
@@ -648,25 +643,13 @@ int Executer(int argc, char** argv) {
             if (calcul->count(option) == 0)
                 return ErreurUsage(std::string("l'option ") + option + " est obligatoire", aide);
         }
-        struct Code {
-            const char* option;
-            const std::string& texte;
-            int maximum;
-            const char* sens;
-        };
-        for (const Code& code : {Code{"--situation", situation, 4, SensSituation},
-                                 Code{"--allocation", allocation, 1, SensAllocation}}) {
-            int valeur = 0;
-            try {
-                valeur = pension::LireEntier(code.texte);
-            } catch (const pension::Exception&) {
-                continue; // not a number: refused by the calculation, as its text
-            }
-            if (valeur < 0 || valeur > code.maximum)
-                return ErreurUsage(std::string(code.option) + " : " + code.texte +
-                                       " n'est pas une valeur possible (" + code.sens + ")",
-                                   aide);
-        }
+        // Codes outside their meanings are a misuse of the command: the
+        // calculation would take them without a word. A code that is not a
+        // number is refused by the calculation, as its text.
+        if (const auto refus = pension::RefusSituation(situation))
+            return ErreurUsage("--situation : " + *refus, aide);
+        if (const auto refus = pension::RefusAllocation(allocation))
+            return ErreurUsage("--allocation : " + *refus, aide);
         saisie.SMB5A = salaire;
         saisie.NBA = annees;
         saisie.SF = situation;

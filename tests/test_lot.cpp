@@ -5,10 +5,12 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Affichage.h"
 #include "Csv.h"
 #include "Lot.h"
 
@@ -21,13 +23,17 @@ struct Resultat {
     std::string messages;
 };
 
-Resultat Lot(const std::string& entree, bool strict = false) {
+Resultat Lot(const std::string& entree, const TOptionsLot& options) {
     std::istringstream in(entree);
     std::ostringstream out, err;
-    TOptionsLot options;
-    options.strict = strict;
     const int code = TraiterLot(in, out, err, options);
     return {code, out.str(), err.str()};
+}
+
+Resultat Lot(const std::string& entree, bool strict = false) {
+    TOptionsLot options;
+    options.strict = strict;
+    return Lot(entree, options);
 }
 
 const std::string Resultats = "TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur";
@@ -48,12 +54,163 @@ TEST(Lot, VirguleCasCompletEtRefus) {
         "SMB5A,NBA,SF,AllFam,NbrEnf," + Resultats +
             "\n"
             "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40,\n"
-            "abc,32,1,0,0,,,,,,,,,,,'abc' n'est pas une valeur en virgule flottante correcte.\n"
+            "abc,32,1,0,0,,,,,,,,,,,SMB5A : 'abc' n'est pas une valeur en virgule flottante "
+            "correcte.\n"
             "60000,40,2,1,abc,100%,80%,48000.00,960.00,7612.00,0.00,0.00,0.00,39428.00,,"
-            "'abc' n'est pas une valeur entière correcte.\n"
-            "1e400,20,1,0,0,,,,,,,,,,,Débordement en virgule flottante.\n"
+            "NbrEnf : 'abc' n'est pas une valeur entière correcte.\n"
+            "1e400,20,1,0,0,,,,,,,,,,,SMB5A : Débordement en virgule flottante.\n"
             "60000,40,2,0,abc,100%,80%,48000.00,960.00,7612.00,0.00,0.00,0.00,39428.00,39428.00,"
             "\n");
+}
+
+// One case in a tab-separated file: its ten results and its error, split.
+struct Ligne {
+    std::vector<std::string> resultats; // the ten fields
+    std::string erreur;
+};
+
+Ligne LigneCalculee(const std::vector<std::string>& entrees) {
+    std::string fichier = "SMB5A\tNBA\tSF\tAllFam\tNbrEnf\n";
+    for (std::size_t i = 0; i < entrees.size(); ++i)
+        fichier += (i ? "\t" : "") + entrees[i];
+    const Resultat r = Lot(fichier + "\n");
+    std::vector<std::string> champs;
+    const std::size_t debut = r.sortie.find('\n') + 1;
+    std::string_view reste(r.sortie);
+    reste = reste.substr(debut, reste.size() - debut - 1);
+    for (;;) {
+        const std::size_t tab = reste.find('\t');
+        champs.emplace_back(reste.substr(0, tab));
+        if (tab == std::string_view::npos)
+            break;
+        reste.remove_prefix(tab + 1);
+    }
+    if (champs.size() != 16)
+        return {{}, "rangée de " + std::to_string(champs.size()) + " champs : " + r.sortie};
+    return {std::vector<std::string>(champs.begin() + 5, champs.end() - 1), champs.back()};
+}
+
+constexpr const char* SensSF = "(0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non "
+                               "salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf)";
+
+// A refused text is named by its column; a situation or an allowance code
+// outside its meanings is refused too, where the reading finds it (average
+// gross, years, situation, allowance, then children with the allowance), and
+// the row is not computed. Errors of the calculation itself name no column.
+TEST(Lot, RefusNommesParLeurColonne) {
+    const std::string sf = SensSF;
+    struct {
+        std::vector<std::string> entrees; // SMB5A, NBA, SF, AllFam, NbrEnf
+        std::string erreur;
+        std::size_t ecrits; // result fields written
+    } const cas[] = {
+        // Each column's refusal.
+        {{"abc", "32", "1", "0", "0"},
+         "SMB5A : 'abc' n'est pas une valeur en virgule flottante correcte.", 0},
+        {{"1e400", "32", "1", "0", "0"}, "SMB5A : Débordement en virgule flottante.", 0},
+        {{"1e5000", "32", "1", "0", "0"},
+         "SMB5A : '1e5000' n'est pas une valeur en virgule flottante correcte.", 0},
+        {{"40000", "x", "1", "0", "0"}, "NBA : 'x' n'est pas une valeur entière correcte.", 0},
+        {{"40000", "32", "x", "0", "0"}, "SF : 'x' n'est pas une valeur entière correcte.", 0},
+        {{"40000", "32", "1", "x", "0"}, "AllFam : 'x' n'est pas une valeur entière correcte.", 0},
+        {{"40000", "32", "1", "1", "x"}, "NbrEnf : 'x' n'est pas une valeur entière correcte.", 9},
+        {{"40000", "32", "1", "0", "x"}, "", 10}, // no allowance: the children are not read
+        // An overflow of the calculation, not of a reading.
+        {{"1e308", "-2147483648", "0", "0", "0"}, "Débordement en virgule flottante.", 0},
+        // Codes outside their meanings, quoted as the file gives them.
+        {{"40000", "32", "5", "0", "0"}, "SF : 5 n'est pas une valeur possible " + sf, 0},
+        {{"40000", "32", "-1", "0", "0"}, "SF : -1 n'est pas une valeur possible " + sf, 0},
+        {{"40000", "32", "7", "0", "0"}, "SF : 7 n'est pas une valeur possible " + sf, 0},
+        {{"40000", "32", " $FF", "0", "0"}, "SF :  $FF n'est pas une valeur possible " + sf, 0},
+        {{"40000", "32", "1", "2", "0"},
+         "AllFam : 2 n'est pas une valeur possible (0 Non, 1 Oui)", 0},
+        {{"40000", "32", "1", "-1", "0"},
+         "AllFam : -1 n'est pas une valeur possible (0 Non, 1 Oui)", 0},
+        {{"40000", "32", "4", "1", "2"}, "", 10},
+        {{"40000", "32", "0", "0", "0"}, "", 10},
+        // The first input the reading stops at gives the error.
+        {{"abc", "32", "7", "2", "0"},
+         "SMB5A : 'abc' n'est pas une valeur en virgule flottante correcte.", 0},
+        {{"1e400", "32", "7", "0", "0"}, "SMB5A : Débordement en virgule flottante.", 0},
+        {{"40000", "x", "7", "2", "0"}, "NBA : 'x' n'est pas une valeur entière correcte.", 0},
+        {{"40000", "32", "7", "2", "0"}, "SF : 7 n'est pas une valeur possible " + sf, 0},
+        {{"40000", "32", "7", "x", "0"}, "SF : 7 n'est pas une valeur possible " + sf, 0},
+        {{"40000", "32", "x", "2", "0"}, "SF : 'x' n'est pas une valeur entière correcte.", 0},
+        {{"40000", "32", "7", "1", "x"}, "SF : 7 n'est pas une valeur possible " + sf, 0},
+        {{"40000", "32", "1", "2", "x"},
+         "AllFam : 2 n'est pas une valeur possible (0 Non, 1 Oui)", 0},
+        {{"1e308", "-2147483648", "7", "0", "0"}, "SF : 7 n'est pas une valeur possible " + sf,
+         0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::PrintToString(c.entrees));
+        const Ligne l = LigneCalculee(c.entrees);
+        ASSERT_EQ(l.resultats.size(), NombreChamps) << l.erreur;
+        EXPECT_EQ(l.erreur, c.erreur);
+        for (std::size_t i = 0; i < NombreChamps; ++i)
+            EXPECT_EQ(l.resultats[i].empty(), i >= c.ecrits) << NomsChamps[i];
+    }
+
+    // With the detail, a code outside its meanings leaves the detail empty.
+    TOptionsLot detail;
+    detail.detail = true;
+    const Resultat r = Lot("SMB5A;NBA;SF;AllFam\n40000;32;7;0\n40000;32;1;2\n", detail);
+    EXPECT_EQ(r.sortie.substr(r.sortie.find('\n') + 1),
+              "40000;32;7;0;;;;;;;;;;;SF : 7 n'est pas une valeur possible " + sf + ";;;;;;;\n" +
+                  "40000;32;1;2;;;;;;;;;;;AllFam : 2 n'est pas une valeur possible (0 Non, 1 "
+                  "Oui);;;;;;;\n");
+}
+
+// A refused average gross with a comma and no point, in a file separated by
+// semicolons, is most likely a French spreadsheet's: the refusal says so, and
+// the messages once. Nowhere else: the comma is then a separator, or quoted.
+TEST(Lot, VirguleDecimaleSuggeree) {
+    const std::string indice = " (fichier à virgule décimale ? essayez --decimale virgule)";
+    const std::string message = "calcul-pension-cli : des montants SMB5A sont refusés pour leur "
+                                "virgule décimale ; essayez --decimale virgule\n";
+    const std::string vf = " n'est pas une valeur en virgule flottante correcte.";
+    struct {
+        std::string entree;
+        bool virgule;
+        std::string lignes; // the rows written, after the header
+        std::string messages;
+    } const cas[] = {
+        {"SMB5A;NBA;SF;AllFam\n40000,50;32;1;0\n15,000;32;1;0\n1.000,50;32;1;0\n"
+         "40000;20,5;1;0\n40000;32;1;0\n",
+         false,
+         "40000,50;32;1;0;;;;;;;;;;;SMB5A : '40000,50'" + vf + indice + "\n" +
+             "15,000;32;1;0;;;;;;;;;;;SMB5A : '15,000'" + vf + indice + "\n" +
+             "1.000,50;32;1;0;;;;;;;;;;;SMB5A : '1.000,50'" + vf + "\n" +
+             "40000;20,5;1;0;;;;;;;;;;;NBA : '20,5' n'est pas une valeur entière correcte.\n" +
+             "40000;32;1;0;80%;80%;32000.00;640.00;2035.60;2500.00;0.00;0.00;31824.40;31824.40;\n",
+         "calcul-pension-cli : 4 lignes sur 5 en erreur (voir la colonne Erreur)\n" + message},
+        // With the option, the comma is read; a text refused all the same
+        // gets no hint.
+        {"SMB5A;NBA;SF;AllFam\n40000,50;32;1;0\n1,2,3;32;1;0\n", true,
+         "40000,50;32;1;0;80%;80%;32000,40;640,01;2035,68;2500,00;0,00;0,00;31824,71;31824,71;\n"
+         "1,2,3;32;1;0;;;;;;;;;;;SMB5A : '1,2,3'" +
+             vf + "\n",
+         "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
+        // Points only: nothing to suggest.
+        {"SMB5A;NBA;SF;AllFam\n40000.50;32;1;0\n", false,
+         "40000.50;32;1;0;80%;80%;32000.40;640.01;2035.68;2500.00;0.00;0.00;31824.71;31824.71;\n",
+         ""},
+        {"SMB5A,NBA,SF,AllFam\n\"40000,50\",32,1,0\n", false,
+         "\"40000,50\",32,1,0,,,,,,,,,,,\"SMB5A : '40000,50'" + vf + "\"\n",
+         "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)\n"},
+        {"SMB5A\tNBA\tSF\tAllFam\n40000,50\t32\t1\t0\n", false,
+         "40000,50\t32\t1\t0\t\t\t\t\t\t\t\t\t\t\tSMB5A : '40000,50'" + vf + "\n",
+         "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.entree);
+        TOptionsLot options;
+        options.virgule = c.virgule;
+        const Resultat r = Lot(c.entree, options);
+        EXPECT_EQ(r.code, SortieSucces);
+        EXPECT_EQ(r.sortie.substr(r.sortie.find('\n') + 1), c.lignes);
+        EXPECT_EQ(r.messages, c.messages);
+    }
 }
 
 // The decimal comma of French spreadsheets: read in the average gross,
@@ -71,10 +228,11 @@ TEST(Lot, VirguleDecimale) {
          "40000;25;0;0;0;62,5%;62,5%;25000,00;500,00;740,00;0,00;0,00;0,00;23760,00;23760,00;\r\n"},
         {"SMB5A;NBA;SF;AllFam\n40000.50;32;1;0\n1,2,3;20;0;0\n;20;0;0\n",
          "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\n"
-         "40000.50;32;1;0;;;;;;;;;;;'40000.50' n'est pas une valeur en virgule flottante "
+         "40000.50;32;1;0;;;;;;;;;;;SMB5A : '40000.50' n'est pas une valeur en virgule "
+         "flottante correcte.\n"
+         "1,2,3;20;0;0;;;;;;;;;;;SMB5A : '1,2,3' n'est pas une valeur en virgule flottante "
          "correcte.\n"
-         "1,2,3;20;0;0;;;;;;;;;;;'1,2,3' n'est pas une valeur en virgule flottante correcte.\n"
-         ";20;0;0;;;;;;;;;;;'' n'est pas une valeur en virgule flottante correcte.\n"},
+         ";20;0;0;;;;;;;;;;;SMB5A : '' n'est pas une valeur en virgule flottante correcte.\n"},
         // With commas between the fields, the amounts are quoted.
         {"SMB5A,NBA,SF,AllFam\n\"0,74\",30,0,0\n",
          "SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n"
@@ -98,6 +256,7 @@ TEST(Lot, VirguleDecimale) {
 TEST(Lot, LignesEnErreurCompteesEtStrict) {
     const std::string uneErreur = "SMB5A,NBA,SF,AllFam\n40000,32,1,0\nx,32,1,0\n";
     const std::string sansErreur = "SMB5A,NBA,SF,AllFam\n40000,32,1,0\n";
+    const std::string codeHorsSens = "SMB5A,NBA,SF,AllFam\n40000,32,1,0\n40000,32,7,0\n";
     struct {
         const std::string& entree;
         bool strict;
@@ -107,6 +266,8 @@ TEST(Lot, LignesEnErreurCompteesEtStrict) {
         {uneErreur, false, SortieSucces, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
         {uneErreur, true, SortieEchec, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
         {sansErreur, true, SortieSucces, ""},
+        {codeHorsSens, false, SortieSucces, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
+        {codeHorsSens, true, SortieEchec, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
         // A malformed row keeps its own message and status.
         {sansErreur + "\"a\n", true, SortieEchec,
          "calcul-pension-cli : 1 ligne illisible (voir la colonne Erreur)\n"},
@@ -155,10 +316,10 @@ TEST(Lot, TextesInsolitesRelusTelsQuels) {
             "\n"
             "\"  15000  \",\" 20\",1,0,\"O\"\"Brien, fils\",50%,50%,7500.00,0.00,0.00,2500.00,"
             "1500.00,3500.00,15000.00,15000.00,\n"
-            "\"1,5\",20,1,0,Élodie,,,,,,,,,,,\"'1,5' n'est pas une valeur en virgule flottante "
-            "correcte.\"\n"
-            "15000,Années,1,0,\"deux\nlignes\",,,,,,,,,,,'Années' n'est pas une valeur entière "
-            "correcte.\n");
+            "\"1,5\",20,1,0,Élodie,,,,,,,,,,,\"SMB5A : '1,5' n'est pas une valeur en virgule "
+            "flottante correcte.\"\n"
+            "15000,Années,1,0,\"deux\nlignes\",,,,,,,,,,,NBA : 'Années' n'est pas une valeur "
+            "entière correcte.\n");
 }
 
 TEST(Lot, LignesMalFormeesEcritesQuandMemeEtSuiteTraitee) {

@@ -146,6 +146,15 @@ Pour l'aide : calcul-pension-cli --help" "$CLI" lot --decimale x -
 printf 'SMB5A;NBA;SF;AllFam\r\n40000,50;25;1;0\r\n' >"$TMP/tableur.csv"
 printf 'SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;62,5%%;62,5%%;25000,31;500,01;740,04;2500,00;0,00;0,00;26260,27;26260,27;\r\n' >"$TMP/tableur.attendu"
 verifier lot-virgule-decimale 0 "$TMP/tableur.attendu" "" "$CLI" lot --decimale virgule "$TMP/tableur.csv"
+# The same file without the option: the amount is refused, with the option
+# suggested in its row and once in the messages; --strict makes it status 1.
+printf "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;;;;;;;;;;;SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte. (fichier à virgule décimale ? essayez --decimale virgule)\r\n" >"$TMP/tableur.refuse"
+for strict in "" --strict; do
+  verifier "lot-virgule-decimale-suggeree$strict" "$([ -n "$strict" ] && echo 1 || echo 0)" "$TMP/tableur.refuse" \
+    "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)
+calcul-pension-cli : des montants SMB5A sont refusés pour leur virgule décimale ; essayez --decimale virgule" \
+    "$CLI" lot $strict "$TMP/tableur.csv"
+done
 
 # A command mistyped is named, with the nearest command when it is a slip.
 verifier commande-proche 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : calc (vouliez-vous dire « calcul » ?)
@@ -205,7 +214,8 @@ contient version-nom "calcul-pension-cli 1.0.0" "$TMP/out"
 # Batch mode on a file with extra columns, a semicolon separator, CRLF line
 # ends, odd texts and malformed rows.
 verifier lot-fichier 1 "$DONNEES/cas-pointvirgule.attendu.csv" \
-  "calcul-pension-cli : 2 lignes illisibles (voir la colonne Erreur)" \
+  "calcul-pension-cli : 2 lignes illisibles (voir la colonne Erreur)
+calcul-pension-cli : des montants SMB5A sont refusés pour leur virgule décimale ; essayez --decimale virgule" \
   "$CLI" lot "$DONNEES/cas-pointvirgule.csv"
 verifier lot-entree-standard 1 "$DONNEES/cas-pointvirgule.attendu.csv" "*" \
   sh -c "\"$CLI\" lot - < \"$DONNEES/cas-pointvirgule.csv\""
@@ -221,8 +231,8 @@ printf 'SMB5A,NBA,SF,AllFam,NbrEnf\n40000,32,1,1,2\nabc,32,1,0,0\n40000,32,1,1,x
 cat >"$TMP/detail.attendu" <<'FIN'
 SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur,Assiette,Tranche,ImpotBrut,AbattementGeneral,AbattementRetraite,NetAvantComplements,AllocFam
 40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40,,31360.00,30%,4408.00,1500.00,872.40,31824.40,1200.00
-abc,32,1,0,0,,,,,,,,,,,'abc' n'est pas une valeur en virgule flottante correcte.,,,,,,,
-40000,32,1,1,x,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,,'x' n'est pas une valeur entière correcte.,31360.00,30%,4408.00,1500.00,872.40,31824.40,
+abc,32,1,0,0,,,,,,,,,,,SMB5A : 'abc' n'est pas une valeur en virgule flottante correcte.,,,,,,,
+40000,32,1,1,x,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,,NbrEnf : 'x' n'est pas une valeur entière correcte.,31360.00,30%,4408.00,1500.00,872.40,31824.40,
 20000,20,0,1,8,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,18900.00,,10000.00,0%,0.00,0.00,0.00,10000.00,3900.00
 1,2,3,4,5,,,,,,,,,,,Ligne 6 : 6 champs au lieu de 5,,,,,,,,6
 FIN

@@ -14,7 +14,12 @@
 //   malformed record (a problem, or not as many fields as the header) has
 //   empty results and an error; status 1 exactly when there is one. A
 //   well-formed record has the results and the error of CalculerAffichage on
-//   its texts, when the header names its columns unambiguously.
+//   its texts, when the header names its columns unambiguously: a refused
+//   text named by its column, a situation outside 0-4 or an allowance
+//   outside 0-1 refused where the reading finds it (no results then), and a
+//   refused average gross with a comma and no point followed, in a file
+//   separated by semicolons, by the suggestion of the decimal comma, which
+//   the messages then give once too.
 // - Independently of the project's reader: when the input (byte-order mark
 //   removed) is strict CSV for libcsv with the header's count in every row,
 //   the output's input columns are libcsv's rows exactly and the status is 0;
@@ -34,6 +39,8 @@
 
 #include "Affichage.h"
 #include "Csv.h"
+#include "Erreurs.h"
+#include "Lecture.h"
 #include "Lot.h"
 #include "Verifier.h"
 
@@ -198,6 +205,62 @@ std::optional<std::array<std::optional<std::size_t>, 5>> PositionsNettes(const R
 
 std::string Champ(const Rangee& r, std::size_t i) {
     return i < r.size() ? r[i] : std::string();
+}
+
+// ---- The results of a well-formed record ------------------------------------
+
+constexpr std::string_view IndiceVirgule =
+    " (fichier à virgule décimale ? essayez --decimale virgule)";
+constexpr std::string_view MessageVirgule =
+    "calcul-pension-cli : des montants SMB5A sont refusés pour leur virgule décimale ; essayez "
+    "--decimale virgule\n";
+
+struct Attendu {
+    std::vector<std::string> textes; // the fields written
+    std::string erreur;
+};
+
+// The refusal of a code read as an integer outside 0 to `maximum`, if it is
+// one.
+std::optional<std::string> HorsSens(std::string_view texte, int maximum, std::string_view sens) {
+    std::int32_t v = 0;
+    try {
+        v = pension::LireEntier(texte);
+    } catch (const pension::Exception&) {
+        return std::nullopt;
+    }
+    if (v >= 0 && v <= maximum)
+        return std::nullopt;
+    return std::string(texte) + " n'est pas une valeur possible (" + std::string(sens) + ")";
+}
+
+Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
+    const pension::TAffichage a = pension::CalculerAffichage(saisie);
+    Attendu r;
+    r.textes.assign(a.textes.begin(), a.textes.begin() + static_cast<long>(a.nbEcrits));
+    using pension::Entree;
+    const Entree refusee = a.entreeRefusee;
+    if (refusee != Entree::SMB5A && refusee != Entree::NBA) {
+        auto code = HorsSens(saisie.SF, 4,
+                             "0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non "
+                             "salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf");
+        std::string_view colonne = "SF";
+        if (!code && refusee != Entree::SF) {
+            code = HorsSens(saisie.AllFam, 1, "0 Non, 1 Oui");
+            colonne = "AllFam";
+        }
+        if (code)
+            return {{}, std::string(colonne) + " : " + *code};
+    }
+    constexpr std::array<std::string_view, 6> Noms = {"", "SMB5A", "NBA", "SF", "AllFam", "NbrEnf"};
+    r.erreur = refusee == Entree::Aucune
+                   ? a.erreur
+                   : std::string(Noms[static_cast<std::size_t>(refusee)]) + " : " + a.erreur;
+    if (refusee == Entree::SMB5A && separateur == ';' &&
+        saisie.SMB5A.find(',') != std::string_view::npos &&
+        saisie.SMB5A.find('.') == std::string_view::npos)
+        r.erreur += IndiceVirgule;
+    return r;
 }
 
 } // namespace
@@ -388,9 +451,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             saisie.SF = texteDe(2, {});
             saisie.AllFam = texteDe(3, {});
             saisie.NbrEnf = texteDe(4, "0");
-            const pension::TAffichage a = pension::CalculerAffichage(saisie);
+            const Attendu a = Calcule(saisie, separateur);
             for (std::size_t i = 0; i < pension::NombreChamps; ++i) {
-                const std::string attendu = i < a.nbEcrits ? a.textes[i] : std::string();
+                const std::string attendu = i < a.textes.size() ? a.textes[i] : std::string();
                 if (r[nbEntree + i] != attendu)
                     Echec(cas() + " : rangée " + std::to_string(j + 1) + ", " +
                           std::string(Ajoutes[i]) + " " + Montrer(r[nbEntree + i]) +
@@ -406,14 +469,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
               " enregistrement mal formé" + resultat());
     if (statut == 0) {
         std::size_t enErreur = 0;
-        for (std::size_t j = 1; j < s.rangees.size(); ++j)
-            enErreur += !s.rangees[j].at(nbEntree + Ajoutes.size() - 1).empty();
-        const std::string attendus =
+        bool indice = false;
+        for (std::size_t j = 1; j < s.rangees.size(); ++j) {
+            const std::string& e = s.rangees[j].at(nbEntree + Ajoutes.size() - 1);
+            enErreur += !e.empty();
+            indice = indice || (e.size() >= IndiceVirgule.size() &&
+                                e.compare(e.size() - IndiceVirgule.size(), IndiceVirgule.size(),
+                                          IndiceVirgule) == 0);
+        }
+        std::string attendus =
             enErreur == 0 ? std::string()
                           : "calcul-pension-cli : " + std::to_string(enErreur) +
                                 (enErreur > 1 ? " lignes" : " ligne") + " sur " +
                                 std::to_string(s.rangees.size() - 1) +
                                 " en erreur (voir la colonne Erreur)\n";
+        if (indice)
+            attendus += MessageVirgule;
         if (messages != attendus)
             Echec(cas() + " : messages " + Montrer(messages) + " au lieu de " +
                   Montrer(attendus) + resultat());

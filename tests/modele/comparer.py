@@ -94,7 +94,7 @@ def main(argv):
         if ligne_s[:len(ligne_e)] != ligne_e:
             signaler("ligne %d : colonnes d'entrée modifiées : %r au lieu de %r"
                      % (i + 1, ligne_s[:len(ligne_e)], ligne_e))
-        attendu = modele.calculer_ligne(*textes)
+        attendu = modele.calculer_ligne(*textes, separateur=sep)
         obtenu = ligne_s[len(ligne_e):]
         if len(obtenu) != len(attendu):
             signaler("ligne %d : %d colonnes de résultat au lieu de %d ; entrées %s"

@@ -7,7 +7,9 @@
 En-tête : SMB5A,NBA,SF,AllFam,NbrEnf (dans cet ordre sauf --melanger-colonnes),
 plus K colonnes libres avec --colonnes-sup. Les textes sont ceux qu'un
 utilisateur tape : surtout des montants réalistes, mais aussi des textes
-étranges ou invalides, et des montants posés sur les seuils du calcul.
+étranges ou invalides, des montants à virgule décimale de tableur, des codes
+SF et AllFam hors de leurs valeurs possibles, et des montants posés sur les
+seuils du calcul.
 """
 
 import argparse
@@ -282,6 +284,21 @@ def habiller(alea, texte):
     return " " + texte + " "
 
 
+def montant_tableur(alea):
+    """Montant écrit par un tableur français : virgule décimale, parfois un
+    point ou une espace entre les milliers."""
+    v = alea.randint(0, 200000)
+    centimes = ",%02d" % alea.randint(0, 99)
+    r = alea.random()
+    if r < 0.6:
+        return "%d%s" % (v, centimes)
+    if r < 0.8:
+        return "{:,}".format(v).replace(",", ".") + centimes
+    if r < 0.9:
+        return "{:,}".format(v).replace(",", " ") + centimes
+    return "%d,%d" % (v, alea.randint(0, 9))
+
+
 def texte_smb5a(alea, nba):
     r = alea.random()
     if r < 0.62:
@@ -302,9 +319,11 @@ def texte_smb5a(alea, nba):
         return montant_scientifique(alea)
     if r < 0.99:
         return montant_grand(alea, nba)
-    if r < 0.999:
+    if r < 0.995:
         return "%s.%s" % (alea.randint(0, 100000), "".join(
             alea.choice("0123456789") for _ in range(alea.randint(5, 20))))
+    if r < 0.999:
+        return montant_tableur(alea)
     return montant_long(alea)
 
 

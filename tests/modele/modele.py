@@ -529,16 +529,57 @@ COLONNES_RESULTAT = ['TxReel', 'TxMax', 'SalP', 'RSS', 'RIRG', 'MajC',
 COLONNES_ENTREE = ['SMB5A', 'NBA', 'SF', 'AllFam', 'NbrEnf']
 
 
-def calculer_ligne(smb5a, nba, sf, allfam, nbrenf="0"):
-    """Textes saisis -> liste des 11 textes de résultat (10 champs + Erreur)."""
+SENS_SF = ("0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non salarié), "
+           "2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf")
+SENS_ALLFAM = "0 Non, 1 Oui"
+MSG_HORS_SENS = "%s n'est pas une valeur possible (%s)"
+INDICE_VIRGULE = " (fichier à virgule décimale ? essayez --decimale virgule)"
+
+
+class HorsSens(Exception):
+    """Code lu comme un entier, mais sans signification."""
+
+    def __init__(self, message):
+        super().__init__(message)
+        self.message = message
+
+
+def lire_code(texte, maximum, sens):
+    """Entier de 0 à maximum ; HorsSens pour un autre entier (le texte cité
+    tel quel), ErreurConversion pour un texte qui n'est pas un entier."""
+    v = lire_entier(texte)
+    if v < 0 or v > maximum:
+        raise HorsSens(MSG_HORS_SENS % (texte, sens))
+    return v
+
+
+def virgule_decimale_probable(smb5a, separateur):
+    """Un montant refusé d'un fichier à point-virgule, avec une virgule et
+    sans point : celui d'un tableur français."""
+    return separateur == ";" and "," in smb5a and "." not in smb5a
+
+
+def calculer_ligne(smb5a, nba, sf, allfam, nbrenf="0", separateur=","):
+    """Textes saisis -> liste des 11 textes de résultat (10 champs + Erreur).
+    Le refus d'un texte, ou d'un code hors de ses valeurs possibles, est
+    précédé du nom de sa colonne ; separateur est celui du fichier."""
     vides = [""] * 10
+    colonne = 'SMB5A'
     try:
         v_smb5a = lire_nombre(smb5a)
+        colonne = 'NBA'
         v_nba = lire_entier(nba)
-        v_sf = lire_entier(sf)
-        v_allfam = lire_entier(allfam)
+        colonne = 'SF'
+        v_sf = lire_code(sf, 4, SENS_SF)
+        colonne = 'AllFam'
+        v_allfam = lire_code(allfam, 1, SENS_ALLFAM)
+    except HorsSens as e:
+        return vides + ["%s : %s" % (colonne, e.message)]
     except Echec as e:
-        return vides + [texte_boite(e.message)]
+        erreur = "%s : %s" % (colonne, texte_boite(e.message))
+        if colonne == 'SMB5A' and virgule_decimale_probable(smb5a, separateur):
+            erreur += INDICE_VIRGULE
+        return vides + [erreur]
     echec_enfants = None
     v_nbrenf = 0
     if v_allfam == 1:
@@ -554,7 +595,7 @@ def calculer_ligne(smb5a, nba, sf, allfam, nbrenf="0"):
     for nom in ('SalP', 'RSS', 'RIRG', 'MajC', 'Rev12', 'CompDif', 'NetM'):
         sortie.append(format_montant(r[nom]))
     if echec_enfants is not None:
-        return sortie + ["", texte_boite(echec_enfants.message)]
+        return sortie + ["", "NbrEnf : " + texte_boite(echec_enfants.message)]
     return sortie + [format_montant(r['NetMAF']), ""]
 
 
@@ -803,22 +844,64 @@ def _auto_tests():
         remplis = [i for i in range(10) if res[i] != ""]
         verifier(etiquette + " champs remplis", len(remplis), champs_remplis)
 
-    essai_erreur(("1,5", "20", "0", "0", "0"),
-                 "'1,5' n'est pas une valeur en virgule flottante correcte.", 0)
-    essai_erreur(("1e400", "20", "0", "0", "0"), "Débordement en virgule flottante.", 0)
-    essai_erreur(("1000", "Années", "0", "0", "0"),
-                 "'Années' n'est pas une valeur entière correcte.", 0)
-    essai_erreur(("1000", "20", "0", "1", "abc"),
-                 "'abc' n'est pas une valeur entière correcte.", 9)
-    essai_erreur(("1000", "20", "0", "0", "abc"), "", 10)
-    essai_erreur(("1e308", "-2147483648", "0", "0", "0"), "Débordement en virgule flottante.", 0)
-    essai_erreur(("", "", "", "", ""),
-                 "'' n'est pas une valeur en virgule flottante correcte.", 0)
-    essai_erreur(("1000", "20", "1 ", "0", "0"),
-                 "'1 ' n'est pas une valeur entière correcte.", 0)
+    hors_sf = " n'est pas une valeur possible (0 Célibataire, 1 Marié avec Conjoint à " \
+        "Charge (Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf)"
+    hors_allfam = " n'est pas une valeur possible (0 Non, 1 Oui)"
+    indice = " (fichier à virgule décimale ? essayez --decimale virgule)"
+    table_erreurs = [
+        # chaque colonne nomme son refus
+        (("1,5", "20", "0", "0", "0"),
+         "SMB5A : '1,5' n'est pas une valeur en virgule flottante correcte.", 0),
+        (("1e400", "20", "0", "0", "0"), "SMB5A : Débordement en virgule flottante.", 0),
+        (("1e5000", "20", "0", "0", "0"),
+         "SMB5A : '1e5000' n'est pas une valeur en virgule flottante correcte.", 0),
+        (("1000", "Années", "0", "0", "0"),
+         "NBA : 'Années' n'est pas une valeur entière correcte.", 0),
+        (("1000", "20", "0", "1", "abc"),
+         "NbrEnf : 'abc' n'est pas une valeur entière correcte.", 9),
+        (("1000", "20", "0", "0", "abc"), "", 10),
+        (("", "", "", "", ""),
+         "SMB5A : '' n'est pas une valeur en virgule flottante correcte.", 0),
+        (("1000", "20", "1 ", "0", "0"), "SF : '1 ' n'est pas une valeur entière correcte.", 0),
+        (("1000", "20", "1", "1 ", "0"),
+         "AllFam : '1 ' n'est pas une valeur entière correcte.", 0),
+        # un débordement du calcul ne nomme aucune colonne
+        (("1e308", "-2147483648", "0", "0", "0"), "Débordement en virgule flottante.", 0),
+        # codes hors de leurs valeurs possibles, cités tels quels
+        (("1000", "20", "5", "0", "0"), "SF : 5" + hors_sf, 0),
+        (("1000", "20", "-1", "0", "0"), "SF : -1" + hors_sf, 0),
+        (("1000", "20", "7", "0", "0"), "SF : 7" + hors_sf, 0),
+        (("1000", "20", "$FF", "0", "0"), "SF : $FF" + hors_sf, 0),
+        (("1000", "20", "4", "1", "3"), "", 10),
+        (("1000", "20", "0", "2", "0"), "AllFam : 2" + hors_allfam, 0),
+        (("1000", "20", "0", "-1", "0"), "AllFam : -1" + hors_allfam, 0),
+        # le premier texte où la lecture s'arrête donne l'erreur
+        (("abc", "20", "7", "2", "0"),
+         "SMB5A : 'abc' n'est pas une valeur en virgule flottante correcte.", 0),
+        (("1000", "x", "7", "2", "0"), "NBA : 'x' n'est pas une valeur entière correcte.", 0),
+        (("1000", "20", "7", "x", "0"), "SF : 7" + hors_sf, 0),
+        (("1000", "20", "x", "2", "0"), "SF : 'x' n'est pas une valeur entière correcte.", 0),
+        (("1000", "20", "7", "1", "x"), "SF : 7" + hors_sf, 0),
+        (("1000", "20", "1", "2", "x"), "AllFam : 2" + hors_allfam, 0),
+        (("1e308", "-2147483648", "7", "0", "0"), "SF : 7" + hors_sf, 0),
+        # la virgule décimale, suggérée dans un fichier à point-virgule
+        (("40000,50", "20", "0", "0", "0", ";"),
+         "SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte." + indice, 0),
+        (("15,000", "20", "0", "0", "0", ";"),
+         "SMB5A : '15,000' n'est pas une valeur en virgule flottante correcte." + indice, 0),
+        (("1.000,50", "20", "0", "0", "0", ";"),
+         "SMB5A : '1.000,50' n'est pas une valeur en virgule flottante correcte.", 0),
+        (("40000,50", "20", "0", "0", "0", ","),
+         "SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte.", 0),
+        (("40000,50", "20", "0", "0", "0", "\t"),
+         "SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte.", 0),
+        (("1000", "20,5", "0", "0", "0", ";"),
+         "NBA : '20,5' n'est pas une valeur entière correcte.", 0),
+        (("40000.50", "20", "0", "0", "0", ";"), "", 10),
+    ]
+    for entrees, attendu_erreur, champs_remplis in table_erreurs:
+        essai_erreur(entrees, attendu_erreur, champs_remplis)
     verifier("SF ' 1'", calculer_ligne("1000", "20", " 1", "0")[5], "2500.00")
-    essai_erreur(("1000", "20", "1", "1 ", "0"),
-                 "'1 ' n'est pas une valeur entière correcte.", 0)
 
     for e in echecs:
         print("ÉCHEC", e)

@@ -23,7 +23,7 @@ def lignes_du_corpus(chemin, nb):
     entete = lignes[0]
     pos = {n: entete.index(n) for n in m.COLONNES_ENTREE if n in entete}
     corps = lignes[1:nb + 1] if nb else lignes[1:]
-    return [[r[pos[n]] if n in pos else "0" for n in m.COLONNES_ENTREE] for r in corps]
+    return [[r[pos[n]] if n in pos else "0" for n in m.COLONNES_ENTREE] + [sep] for r in corps]
 
 
 def lecture_correctement_arrondie(origine):
@@ -85,6 +85,18 @@ ALTERATIONS_CALCUL = [
     ("SalP arrondi au double entre les deux opérations",
      "sal_p = _stocker(ext(ext(smb5a * tx_max) / 100))",
      "sal_p = _stocker(ext(dbl(smb5a * tx_max) / 100))"),
+]
+
+# altérations du texte de calculer_ligne : les codes hors de leurs valeurs
+# possibles et la virgule décimale suggérée
+ALTERATIONS_LIGNE = [
+    ("situation 4 refusée", "lire_code(sf, 4, SENS_SF)", "lire_code(sf, 3, SENS_SF)"),
+    ("situation 5 acceptée", "lire_code(sf, 4, SENS_SF)", "lire_code(sf, 5, SENS_SF)"),
+    ("allocation 2 acceptée", "lire_code(allfam, 1, SENS_ALLFAM)",
+     "lire_code(allfam, 2, SENS_ALLFAM)"),
+    ("virgule décimale suggérée quel que soit le séparateur",
+     'return separateur == ";" and', "return"),
+    ("virgule décimale suggérée malgré un point", 'and "." not in smb5a', ""),
 ]
 
 
@@ -150,6 +162,14 @@ def main(argv):
         ns["Debordement"] = m.Debordement
         compter(nom, lambda ns=ns: setattr(m, "calculer_pension", ns["calculer_pension"]),
                 lambda: setattr(m, "calculer_pension", calcul_orig))
+    ligne_orig = m.calculer_ligne
+    for nom, avant, apres in ALTERATIONS_LIGNE:
+        assert avant in source, nom
+        ns = {}
+        exec(compile(source.replace(avant, apres).replace('if __name__ == "__main__":', "if False:"),
+                     "altéré", "exec"), ns)
+        compter(nom, lambda ns=ns: setattr(m, "calculer_ligne", ns["calculer_ligne"]),
+                lambda: setattr(m, "calculer_ligne", ligne_orig))
     return 0
 
 

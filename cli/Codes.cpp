@@ -1,0 +1,26 @@
+#include "Codes.h"
+
+#include <cstdint>
+
+#include "Erreurs.h"
+#include "Lecture.h"
+
+namespace pension {
+
+std::optional<std::string> RefusCode(std::string_view texte, int maximum, std::string_view sens) {
+    std::int32_t valeur = 0;
+    try {
+        valeur = LireEntier(texte);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+    if (valeur >= 0 && valeur <= maximum)
+        return std::nullopt;
+    std::string refus(texte);
+    refus += " n'est pas une valeur possible (";
+    refus += sens;
+    refus += ')';
+    return refus;
+}
+
+} // namespace pension
