@@ -32,14 +32,19 @@ LOCALE = "fr_FR.UTF-8"
 def help2man(arguments, options, programme, sortie, supplement=()):
     env = dict(os.environ)
     env["LOCPATH"] = options.locpath
+    # help2man starts in a locale every system has, whatever the caller's;
+    # it then takes the French one itself.
+    env["LC_ALL"] = "C.UTF-8"
     jour = datetime.date.fromisoformat(options.date)
     env["SOURCE_DATE_EPOCH"] = str(calendar.timegm(jour.timetuple()))
     commande = [options.help2man, "--locale=" + LOCALE, "--no-info", "--section=1",
                 "--source=" + options.source, "--output=" + sortie,
                 *supplement, *arguments, programme]
     resultat = subprocess.run(commande, env=env, capture_output=True, text=True)
-    if resultat.returncode != 0 or resultat.stderr:
+    if resultat.returncode != 0:
         sys.exit("page_manuel.py : help2man a échoué : " + resultat.stderr.strip())
+    # Its warnings (Perl's about the caller's locale, say) are passed on.
+    sys.stderr.write(resultat.stderr)
     with open(sortie, encoding="utf-8") as f:
         page = f.read()
     # Without the French locale, help2man writes English sections: that page
