@@ -44,7 +44,7 @@ int LancerProgramme(QApplication& application, const OptionsDemarrage& options) 
         // 2. Initialise the application.
         etape(2);
         QApplication::setQuitOnLastWindowClosed(false);
-        QGuiApplication::setDesktopFileName(QStringLiteral("org.example.CalculPensionRetraite"));
+        QGuiApplication::setDesktopFileName(QStringLiteral(CALCUL_PENSION_ID_APPLICATION));
         QIcon icone;
         for (const int taille : {16, 32, 48, 64, 128, 256})
             icone.addFile(QStringLiteral(":/images/icone-%1.png").arg(taille));

@@ -27,6 +27,10 @@ PAQUETS=(
   # fuzzing: clang with libFuzzer and the sanitizer runtimes, the CSV reader
   # and the multiple-precision arithmetic (MPFR, GMP) of the independent checks
   clang libclang-rt-14-dev libcsv-dev libmpfr-dev libgmp-dev
+  # the manual pages, written in French from the programs' help (help2man,
+  # and the French locale's sources it is run in); the Debian packages
+  # checked (lintian, file, readelf from binutils) and installed (man-db)
+  help2man locales lintian file binutils man-db
 )
 
 # The builds for other systems and the emulators that run their tests

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, in six parts:
+# Builds everything and runs every test, in seven parts:
 #   1. the optimised build, as users get it: every test;
 #   2. the software extended format (portable form, as MSVC compiles it):
 #      the engine tests, the command-line tests and the model comparison;
 #   3. AddressSanitizer and UndefinedBehaviorSanitizer: the engine, the
 #      command-line calculator and the window tests;
 #   4. the fuzzing harnesses, about a minute each;
-#   5. the builds for other systems under their emulators (Linux on ARM
+#   5. the two Debian packages from the release build: lintian, contents,
+#      installed, used and purged, scripts/tester-paquets.sh;
+#   6. the builds for other systems under their emulators (Linux on ARM
 #      64 bits, Windows), scripts/tester-plateformes.sh;
-#   6. the web page (WebAssembly, Node.js, headless Chromium),
+#   7. the web page (WebAssembly, Node.js, headless Chromium),
 #      scripts/tester-web.sh.
 # Every part runs even when an earlier one fails; the summary gives the time
 # and the outcome of each, and the status is 0 only when all passed.
@@ -30,6 +32,7 @@ if [ $# -eq 0 ]; then
   partie "construction avec assainisseurs (asan)" construire asan
   partie "tests calcul, cli et ui (asan)" ctest --preset asan -j 2 -L "calcul|cli|ui"
   partie "fuzzing (60 s par harnais)" bash scripts/fuzzer.sh 60
+  partie "paquets Debian (release)" bash scripts/tester-paquets.sh
   partie "autres plateformes (arm64, windows)" bash scripts/tester-plateformes.sh
   partie "page web (WebAssembly, Chromium)" bash scripts/tester-web.sh
 fi
