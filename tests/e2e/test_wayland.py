@@ -3,13 +3,17 @@
 (headless), le programme lancé avec la plateforme Wayland de Qt, l'image
 d'accueil montrée seule d'abord, puis, dix secondes après le lancement, la
 fenêtre du calculateur à sa place ; « Fermer » termine le programme avec le
-statut 0.
+statut 0. Puis la même chose dans un Weston qui a un clavier et une souris
+(Weston dans une fenêtre d'un écran X virtuel) : là, la fenêtre du
+calculateur devient active au passage de main, le salaire prend le focus et
+la bannière défile.
 
   /usr/bin/python3 test_wayland.py PROGRAMME [DOSSIER_CAPTURES]
 
 Les fenêtres sont trouvées par le bus d'accessibilité, les deux moments
 photographiés par le compositeur (accueil.png, fenetre.png dans
-DOSSIER_CAPTURES, par défaut ${TMPDIR:-/tmp}/calcul-pension-wayland) et
+DOSSIER_CAPTURES/sans-ecran et DOSSIER_CAPTURES/avec-clavier, par défaut
+sous ${TMPDIR:-/tmp}/calcul-pension-wayland) et
 vérifiés sur leurs pixels : l'image d'accueil d'abord, les champs de
 résultat aqua ensuite. Le test se donne sa propre session D-Bus et son
 propre compositeur : rien de la session de l'appelant n'est utilisé.
@@ -25,7 +29,7 @@ import tempfile
 import time
 
 from bilan import Arret, Bilan
-from serveurs import Processus, attendre
+from serveurs import Processus, attendre, demarrer_serveur_x
 
 TITRE = "Calcul Pension de Retraite (Mr T. VARNOLEC) "
 TITRE_ACCUEIL = "Calcul de Pension Retraite"
@@ -82,14 +86,21 @@ class Accessibilite:
                 return f
         return None
 
-    def bouton(self, racine, nom):
+    def chercher(self, racine, condition):
         pile = [racine]
         while pile:
             o = pile.pop()
-            if o.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and o.name == nom:
+            if condition(o):
                 return o
             pile.extend(o.getChildAtIndex(i) for i in range(o.childCount))
         return None
+
+    def bouton(self, racine, nom):
+        return self.chercher(
+            racine, lambda o: o.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and o.name == nom)
+
+    def a_etat(self, objet, etat):
+        return objet.getState().contains(getattr(self.pyatspi, etat))
 
 
 def compter_couleurs(chemin, couleurs):
@@ -131,16 +142,24 @@ def photographier(env, dossier, destination):
     return destination
 
 
-def parcours(bilan, processus, programme, dossier, captures):
+def parcours(bilan, a11y, processus, programme, dossier, captures, avec_siege):
+    """One start-up, in a headless Weston, or, with avec_siege, in a Weston
+    drawn in a window of a virtual X screen, whose keyboard and mouse give
+    the compositor a seat that can activate windows."""
     runtime = os.path.join(dossier, "runtime")
     os.mkdir(runtime, 0o700)
     socket = "calcul-pension-wayland"
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM")}
     env["XDG_RUNTIME_DIR"] = runtime
+    if avec_siege:
+        env["DISPLAY"] = demarrer_serveur_x(processus)
+        dorsal = "--backend=x11-backend.so"
+    else:
+        dorsal = "--backend=headless-backend.so"
     # --debug lets the screenshooter take pictures; no configuration of the
     # caller's is read.
-    processus.lancer("weston", ["weston", "--backend=headless-backend.so", "--use-pixman",
+    processus.lancer("weston", ["weston", dorsal, "--use-pixman",
                                 "--no-config", "--debug", "--idle-time=0",
                                 f"--socket={socket}", "--width=1280", "--height=800"],
                      env=env)
@@ -150,13 +169,9 @@ def parcours(bilan, processus, programme, dossier, captures):
                  processus.journal("weston")[-2000:])
     env["WAYLAND_DISPLAY"] = socket
 
-    processus.lancer("bus-accessibilite", ["/usr/libexec/at-spi-bus-launcher",
-                                           "--launch-immediately"])
-    bilan.exiger("bus d'accessibilité démarré", attendre(bus_accessibilite_pret, 20, 0.2))
-    a11y = Accessibilite()
-
     env_programme = dict(env, QT_QPA_PLATFORM="wayland", QT_ACCESSIBILITY="1",
                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env_programme.pop("DISPLAY", None)
     debut = time.monotonic()
     app_proc = processus.lancer("programme", [programme], env=env_programme)
 
@@ -194,7 +209,28 @@ def parcours(bilan, processus, programme, dossier, captures):
     bilan.verifier("image d'accueil retirée de la capture", comptes[FOND_ACCUEIL] < 20000,
                    f"{comptes[FOND_ACCUEIL]} pixels du fond de l'image")
 
-    fermer = a11y.bouton(a11y.fenetre(app, TITRE), "Fermer")
+    fenetre = a11y.fenetre(app, TITRE)
+    if avec_siege:
+        # The compositor gives the window the keyboard at the hand-over: the
+        # window is active, the average gross has the focus, the banner
+        # turns.
+        bilan.verifier("fenêtre du calculateur active",
+                       attendre(lambda: a11y.a_etat(fenetre, "STATE_ACTIVE"), 10))
+        salaire = a11y.chercher(fenetre, lambda o: o.name == "Mensuel Moyen des Bruts des 5 Années:"
+                                and o.getRole() == a11y.pyatspi.ROLE_TEXT)
+        bilan.verifier("salaire au focus",
+                       salaire is not None and attendre(
+                           lambda: a11y.a_etat(salaire, "STATE_FOCUSED"), 10))
+
+        def bandeau():
+            o = a11y.chercher(fenetre, lambda o: o.getRole() == a11y.pyatspi.ROLE_LABEL
+                              and "VARNOLEC" in (o.name or ""))
+            return o.name if o is not None else None
+        premier = attendre(bandeau, 10)
+        bilan.verifier("bannière écrite", premier, "bannière vide")
+        bilan.verifier("bannière qui défile",
+                       premier and attendre(lambda: bandeau() not in (None, premier), 5))
+    fermer = a11y.bouton(fenetre, "Fermer")
     bilan.exiger("bouton « Fermer » trouvé", fermer)
     fermer.queryAction().doAction(0)
     try:
@@ -209,6 +245,28 @@ def parcours(bilan, processus, programme, dossier, captures):
     journal = processus.journal("programme")
     bilan.verifier("aucun avertissement de la plateforme",
                    "wayland" not in journal.lower() and "qt.qpa" not in journal, journal[-2000:])
+
+
+def deux_lancements(bilan, a11y, programme, captures):
+    for avec_siege, nom in ((False, "sans-ecran"), (True, "avec-clavier")):
+        print(f"--- Weston {'avec clavier et souris' if avec_siege else 'sans écran'}")
+        echecs_avant = bilan.echecs
+        with tempfile.TemporaryDirectory(prefix="calcul-pension-wayland-") as dossier:
+            processus = Processus(dossier)
+            try:
+                parcours(bilan, a11y, processus, programme, dossier,
+                         os.path.join(captures, nom), avec_siege)
+            except Arret as arret:
+                print(f"arrêt : {arret}")
+            except Exception as erreur:  # a broken tool, reported as a failure
+                bilan.verifier("déroulement du test", False,
+                               f"{type(erreur).__name__}: {erreur}")
+            finally:
+                processus.arreter_tout()
+                sortie = processus.journal("programme").strip()
+                if sortie and bilan.echecs > echecs_avant:
+                    print("--- sortie du programme ---")
+                    print(sortie[-4000:])
 
 
 def main():
@@ -233,7 +291,7 @@ def main():
             print("0 passed, 1 failed")
             return 1
 
-    manque = [o for o in ("weston", "weston-screenshooter", "convert", "dbus-send")
+    manque = [o for o in ("weston", "weston-screenshooter", "convert", "dbus-send", "Xvfb")
               if shutil.which(o) is None]
     if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
         manque.append("at-spi-bus-launcher")
@@ -243,20 +301,19 @@ def main():
         return 1
 
     bilan = Bilan()
+    # One accessibility bus for the session, as a desktop has.
     with tempfile.TemporaryDirectory(prefix="calcul-pension-wayland-") as dossier:
-        processus = Processus(dossier)
+        session = Processus(dossier)
         try:
-            parcours(bilan, processus, programme, dossier, captures)
+            session.lancer("bus-accessibilite", ["/usr/libexec/at-spi-bus-launcher",
+                                                 "--launch-immediately"])
+            bilan.exiger("bus d'accessibilité démarré",
+                         attendre(bus_accessibilite_pret, 20, 0.2))
+            deux_lancements(bilan, Accessibilite(), programme, captures)
         except Arret as arret:
             print(f"arrêt : {arret}")
-        except Exception as erreur:  # a broken tool, reported as a failure
-            bilan.verifier("déroulement du test", False, f"{type(erreur).__name__}: {erreur}")
         finally:
-            processus.arreter_tout()
-            sortie = processus.journal("programme").strip()
-            if sortie and bilan.echecs:
-                print("--- sortie du programme ---")
-                print(sortie[-4000:])
+            session.arreter_tout()
     print(f"{bilan.reussites} passed, {bilan.echecs} failed")
     return 0 if bilan.echecs == 0 else 1
 
