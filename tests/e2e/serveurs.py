@@ -1,10 +1,12 @@
 """Ce que les tests de bout en bout partagent : l'attente d'une condition,
-les processus lancés et arrêtés ensemble, le serveur X virtuel."""
+les processus lancés et arrêtés ensemble, le serveur X virtuel, la session
+D-Bus à soi et le bus d'accessibilité."""
 
 import os
 import select
 import signal
 import subprocess
+import sys
 import time
 
 from bilan import Arret
@@ -99,3 +101,80 @@ def demarrer_serveur_x(processus):
             os.killpg(p.pid, signal.SIGKILL)
             p.wait()
     raise Arret("aucun écran virtuel libre entre :90 et :199")
+
+
+def verifier_fin(bilan, proc, delai, comment):
+    """The program ends within delai seconds of being asked to, with status 0."""
+    try:
+        statut = proc.wait(delai)
+    except subprocess.TimeoutExpired:
+        statut = None
+    bilan.verifier(f"programme terminé par {comment}", statut is not None,
+                   f"toujours en marche après {delai:.0f} s")
+    if statut is not None:
+        bilan.egal("statut de sortie", statut, 0)
+
+
+# ------------------------------------------------------------ session
+
+# Set once a test runs inside the session bus it started for itself.
+SESSION_PROPRE = "CALCUL_PENSION_E2E_SESSION"
+
+
+def dans_une_session_propre(script, arguments):
+    """Nothing of the caller's session: no display, no bus, no accessibility
+    bus. Outside a session of its own, the test starts again inside a new
+    session bus (this call does not return); inside, it returns None. On
+    failure to start, returns the status to end with."""
+    if os.environ.get(SESSION_PROPRE) == "1":
+        return None
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                        "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE", "SESSION_MANAGER",
+                        "XAUTHORITY", "XDG_RUNTIME_DIR")}
+    env[SESSION_PROPRE] = "1"
+    commande = ["dbus-run-session", "--", sys.executable, os.path.abspath(script), *arguments]
+    try:
+        os.execvpe(commande[0], commande, env)
+    except OSError as erreur:
+        print(f"ÉCHEC dbus-run-session : {erreur}")
+        print("0 passed, 1 failed")
+    return 1
+
+
+def bus_accessibilite_pret():
+    """The accessibility bus launcher owns its name on the session bus and
+    gives the bus address (asked without activating anything)."""
+    proprietaire = subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+        capture_output=True, text=True, timeout=10)
+    if "boolean true" not in proprietaire.stdout:
+        return False
+    adresse = subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"], capture_output=True, text=True, timeout=10)
+    return "unix:" in adresse.stdout
+
+
+class Accessibilite:
+    """The programs as screen readers see them (AT-SPI)."""
+
+    def __init__(self):
+        import pyatspi  # imported once the accessibility bus is up
+        from gi.repository import Atspi
+        self.pyatspi = pyatspi
+        self.Atspi = Atspi
+
+    def application(self, pid):
+        bureau = self.pyatspi.Registry.getDesktop(0)
+        for i in range(bureau.childCount):
+            app = bureau.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == pid:
+                # Every state and text is asked of the program when read.
+                app.set_cache_mask(self.Atspi.Cache.NONE)
+                return app
+        return None
+
+    def a_etat(self, objet, etat):
+        return objet.getState().contains(getattr(self.pyatspi, etat))

@@ -21,7 +21,7 @@ import time
 from Xlib import X, display, protocol
 
 from bilan import Arret, Bilan
-from serveurs import Processus, attendre, demarrer_serveur_x
+from serveurs import Processus, attendre, dans_une_session_propre, demarrer_serveur_x
 
 TITRE = "Calcul Pension de Retraite (Mr T. VARNOLEC) "
 # xdotool takes a regular expression.
@@ -31,8 +31,6 @@ MOTIF_TITRE = "^" + "".join("\\" + c if c in "().[]*+?^$|\\" else c for c in TIT
 ATTENTE_ACCUEIL = 8.0
 ATTENTE_PASSAGE = 30.0
 ATTENTE_FIN = 10.0
-# Set once the test runs inside the session bus it started for itself.
-SESSION_PROPRE = "CALCUL_PENSION_E2E_SESSION"
 
 
 def fenetres_visibles(nom):
@@ -133,22 +131,9 @@ def main():
         print(__doc__)
         return 2
     programme = os.path.abspath(sys.argv[1])
-    if os.environ.get(SESSION_PROPRE) != "1":
-        # Nothing of the caller's session: no display, no bus, no accessibility
-        # bus; the test starts again inside a session bus of its own.
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                            "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE", "SESSION_MANAGER",
-                            "XAUTHORITY", "XDG_RUNTIME_DIR")}
-        env[SESSION_PROPRE] = "1"
-        commande = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                    programme]
-        try:
-            os.execvpe(commande[0], commande, env)
-        except OSError as erreur:
-            print(f"ÉCHEC dbus-run-session : {erreur}")
-            print("0 passed, 1 failed")
-            return 1
+    statut = dans_une_session_propre(__file__, [programme])
+    if statut is not None:
+        return statut
 
     bilan = Bilan()
     with tempfile.TemporaryDirectory(prefix="calcul-pension-e2e-") as dossier:

@@ -20,7 +20,9 @@ import sys
 import tempfile
 
 from bilan import Arret, Bilan
-from serveurs import Processus, attendre, demarrer_serveur_x
+import serveurs
+from serveurs import (Processus, attendre, bus_accessibilite_pret, demarrer_serveur_x,
+                      verifier_fin)
 
 TITRE = "Calcul Pension de Retraite (Mr T. VARNOLEC) "
 LARGEUR, HAUTEUR = 497, 535
@@ -59,21 +61,6 @@ class Interruption(BaseException):
         self.signal_recu = signal_recu
 
 
-def bus_accessibilite_pret():
-    """The accessibility bus launcher owns its name on the session bus and
-    gives the bus address (asked without activating anything)."""
-    proprietaire = subprocess.run(
-        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
-        capture_output=True, text=True, timeout=10)
-    if "boolean true" not in proprietaire.stdout:
-        return False
-    adresse = subprocess.run(
-        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-         "org.a11y.Bus.GetAddress"], capture_output=True, text=True, timeout=10)
-    return "unix:" in adresse.stdout
-
-
 # ------------------------------------------------------------ X side
 
 def xdotool(*arguments):
@@ -110,23 +97,7 @@ def capturer(ecran, chemin):
 
 # ------------------------------------------------------------ accessibility side
 
-class Accessibilite:
-    def __init__(self):
-        import pyatspi  # imported once the accessibility bus is up
-        from gi.repository import Atspi
-        self.pyatspi = pyatspi
-        self.Atspi = Atspi
-
-    def application(self, pid):
-        bureau = self.pyatspi.Registry.getDesktop(0)
-        for i in range(bureau.childCount):
-            app = bureau.getChildAtIndex(i)
-            if app is not None and app.get_process_id() == pid:
-                # Every state and text is asked of the program when read.
-                app.set_cache_mask(self.Atspi.Cache.NONE)
-                return app
-        return None
-
+class Accessibilite(serveurs.Accessibilite):
     def fenetre(self, app):
         for i in range(app.childCount):
             f = app.getChildAtIndex(i)
@@ -144,9 +115,6 @@ class Accessibilite:
                 continue
             pile.extend(o.getChildAtIndex(i) for i in reversed(range(o.childCount)))
         return tous
-
-    def a_etat(self, objet, etat):
-        return objet.getState().contains(getattr(self.pyatspi, etat))
 
     def texte(self, objet):
         return objet.queryText().getText(0, -1)
@@ -344,14 +312,7 @@ def parcours(bilan, processus, programme, etat):
 
     # Closing the window ends the program normally.
     cliquer(a11y, fermer)
-    try:
-        statut = app_proc.wait(ATTENTE_FIN)
-    except subprocess.TimeoutExpired:
-        statut = None
-    bilan.verifier("programme terminé par « Fermer »", statut is not None,
-                   f"toujours en marche après {ATTENTE_FIN:.0f} s")
-    if statut is not None:
-        bilan.egal("statut de sortie", statut, 0)
+    verifier_fin(bilan, app_proc, ATTENTE_FIN, "« Fermer »")
 
 
 def main():

@@ -29,11 +29,12 @@ import tempfile
 import time
 
 from bilan import Arret, Bilan
-from serveurs import Processus, attendre, demarrer_serveur_x
+import serveurs
+from serveurs import (Processus, attendre, bus_accessibilite_pret,
+                      dans_une_session_propre, demarrer_serveur_x, verifier_fin)
 
 TITRE = "Calcul Pension de Retraite (Mr T. VARNOLEC) "
 TITRE_ACCUEIL = "Calcul de Pension Retraite"
-SESSION_PROPRE = "CALCUL_PENSION_E2E_SESSION"
 # Upper bounds; a slow machine only waits longer.
 ATTENTE_COMPOSITEUR = 20.0
 ATTENTE_ACCUEIL = 8.0
@@ -47,29 +48,7 @@ FOND_ACCUEIL = (251, 226, 180)
 AQUA = (0, 255, 255)
 
 
-def bus_accessibilite_pret():
-    r = subprocess.run(
-        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-         "org.a11y.Bus.GetAddress"], capture_output=True, text=True, timeout=10)
-    return "unix:" in r.stdout
-
-
-class Accessibilite:
-    def __init__(self):
-        import pyatspi  # imported once the accessibility bus is up
-        from gi.repository import Atspi
-        self.pyatspi = pyatspi
-        self.Atspi = Atspi
-
-    def application(self, pid):
-        bureau = self.pyatspi.Registry.getDesktop(0)
-        for i in range(bureau.childCount):
-            app = bureau.getChildAtIndex(i)
-            if app is not None and app.get_process_id() == pid:
-                app.set_cache_mask(self.Atspi.Cache.NONE)
-                return app
-        return None
-
+class Accessibilite(serveurs.Accessibilite):
     def montrees(self, app):
         """Names of the program's top-level windows that are on screen."""
         noms = []
@@ -99,8 +78,6 @@ class Accessibilite:
         return self.chercher(
             racine, lambda o: o.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and o.name == nom)
 
-    def a_etat(self, objet, etat):
-        return objet.getState().contains(getattr(self.pyatspi, etat))
 
 
 def compter_couleurs(chemin, couleurs):
@@ -233,14 +210,7 @@ def parcours(bilan, a11y, processus, programme, dossier, captures, avec_siege):
     fermer = a11y.bouton(fenetre, "Fermer")
     bilan.exiger("bouton « Fermer » trouvé", fermer)
     fermer.queryAction().doAction(0)
-    try:
-        statut = app_proc.wait(ATTENTE_FIN)
-    except subprocess.TimeoutExpired:
-        statut = None
-    bilan.verifier("programme terminé par « Fermer »", statut is not None,
-                   f"toujours en marche après {ATTENTE_FIN:.0f} s")
-    if statut is not None:
-        bilan.egal("statut de sortie", statut, 0)
+    verifier_fin(bilan, app_proc, ATTENTE_FIN, "« Fermer »")
     # The toolkit says nothing when its Wayland plugin is there and works.
     journal = processus.journal("programme")
     bilan.verifier("aucun avertissement de la plateforme",
@@ -276,20 +246,9 @@ def main():
     programme = os.path.abspath(sys.argv[1])
     captures = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(
         os.environ.get("TMPDIR", "/tmp"), "calcul-pension-wayland"))
-    if os.environ.get(SESSION_PROPRE) != "1":
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                            "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE", "SESSION_MANAGER",
-                            "XAUTHORITY", "XDG_RUNTIME_DIR")}
-        env[SESSION_PROPRE] = "1"
-        commande = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                    programme, captures]
-        try:
-            os.execvpe(commande[0], commande, env)
-        except OSError as erreur:
-            print(f"ÉCHEC dbus-run-session : {erreur}")
-            print("0 passed, 1 failed")
-            return 1
+    statut = dans_une_session_propre(__file__, [programme, captures])
+    if statut is not None:
+        return statut
 
     manque = [o for o in ("weston", "weston-screenshooter", "convert", "dbus-send", "Xvfb")
               if shutil.which(o) is None]

@@ -153,23 +153,24 @@ def main(argv):
 
     with open(m.__file__, encoding="utf-8") as f:
         source = f.read()
-    calcul_orig = m.calculer_pension
-    for nom, avant, apres in ALTERATIONS_CALCUL:
-        assert avant in source, nom
-        ns = {}
-        exec(compile(source.replace(avant, apres).replace('if __name__ == "__main__":', "if False:"),
-                     "altéré", "exec"), ns)
-        ns["Debordement"] = m.Debordement
-        compter(nom, lambda ns=ns: setattr(m, "calculer_pension", ns["calculer_pension"]),
-                lambda: setattr(m, "calculer_pension", calcul_orig))
-    ligne_orig = m.calculer_ligne
-    for nom, avant, apres in ALTERATIONS_LIGNE:
-        assert avant in source, nom
-        ns = {}
-        exec(compile(source.replace(avant, apres).replace('if __name__ == "__main__":', "if False:"),
-                     "altéré", "exec"), ns)
-        compter(nom, lambda ns=ns: setattr(m, "calculer_ligne", ns["calculer_ligne"]),
-                lambda: setattr(m, "calculer_ligne", ligne_orig))
+    # Each alteration of the model's source replaces one of its functions by
+    # the altered one for the time of a comparison. An altered calculation
+    # raises the model's own overflow, which the model's line catches.
+    def alterer(fonction, alterations, debordement_du_modele):
+        originale = getattr(m, fonction)
+        for nom, avant, apres in alterations:
+            assert avant in source, nom
+            ns = {}
+            exec(compile(source.replace(avant, apres).replace('if __name__ == "__main__":',
+                                                              "if False:"),
+                         "altéré", "exec"), ns)
+            if debordement_du_modele:
+                ns["Debordement"] = m.Debordement
+            compter(nom, lambda ns=ns: setattr(m, fonction, ns[fonction]),
+                    lambda: setattr(m, fonction, originale))
+
+    alterer("calculer_pension", ALTERATIONS_CALCUL, True)
+    alterer("calculer_ligne", ALTERATIONS_LIGNE, False)
     return 0
 
 
