@@ -153,13 +153,16 @@ def parcours(bilan, a11y, processus, programme, dossier, captures, avec_siege):
     app_proc = processus.lancer("programme", [programme], env=env_programme)
 
     app = attendre(lambda: app_proc.poll() is None and a11y.application(app_proc.pid),
-                   ATTENTE_ACCUEIL, 0.1)
+                   ATTENTE_PASSAGE, 0.1)
     bilan.exiger("programme présent sur le bus d'accessibilité", app,
                  f"programme terminé (statut {app_proc.returncode})"
-                 if app_proc.poll() is not None else "")
+                 if app_proc.poll() is not None
+                 else f"absent après {time.monotonic() - debut:.1f} s")
+    print(f"programme sur le bus d'accessibilité à {time.monotonic() - debut:.1f} s")
     accueil = attendre(lambda: a11y.montrees(app) == [TITRE_ACCUEIL], ATTENTE_ACCUEIL, 0.1)
     bilan.verifier("image d'accueil seule à l'écran", accueil,
-                   f"fenêtres montrées : {a11y.montrees(app)}")
+                   f"fenêtres montrées à {time.monotonic() - debut:.1f} s : "
+                   f"{a11y.montrees(app)}")
     if accueil and time.monotonic() - debut < PASSAGE_MINIMUM - 2:
         # Past the first frames: the compositor has drawn the window.
         time.sleep(1.0)
@@ -263,9 +266,14 @@ def main():
     # One accessibility bus for the session, as a desktop has.
     with tempfile.TemporaryDirectory(prefix="calcul-pension-wayland-") as dossier:
         session = Processus(dossier)
+        # The accessibility bus's socket goes in a runtime folder of this
+        # test's own, never in one another run may share.
+        runtime = os.path.join(dossier, "runtime")
+        os.mkdir(runtime, 0o700)
         try:
             session.lancer("bus-accessibilite", ["/usr/libexec/at-spi-bus-launcher",
-                                                 "--launch-immediately"])
+                                                 "--launch-immediately"],
+                           env=dict(os.environ, XDG_RUNTIME_DIR=runtime))
             bilan.exiger("bus d'accessibilité démarré",
                          attendre(bus_accessibilite_pret, 20, 0.2))
             deux_lancements(bilan, Accessibilite(), programme, captures)
