@@ -286,11 +286,8 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
                 // The comma is the decimal point, and a point is no longer
                 // one: the two trade places before the reading.
                 salaire.assign(saisie.SMB5A);
-                std::replace_if(salaire.begin(), salaire.end(),
-                                [](char c) { return c == ',' || c == '.'; }, '\x01');
-                for (std::size_t k = 0; k < salaire.size(); ++k)
-                    if (salaire[k] == '\x01')
-                        salaire[k] = saisie.SMB5A[k] == ',' ? '.' : ',';
+                for (char& c : salaire)
+                    c = c == ',' ? '.' : c == '.' ? ',' : c;
                 saisie.SMB5A = salaire;
             }
             saisie.NBA = texte(ColNBA, {});

@@ -471,8 +471,6 @@ LigneDeCommande Arguments(int argc, char** argv) {
     return ligne;
 }
 
-
-
 int Executer(int argc, char** argv) {
     CLI::App app{"Calcul de Pension Retraite : la pension mensuelle d'un retraité, champ par "
                  "champ, avec les mêmes textes que la fenêtre du calculateur.",
@@ -660,9 +658,7 @@ int Executer(int argc, char** argv) {
     if (lot->parsed())
         return Lot(fichier, pension::TOptionsLot{detailLot, strict, decimale == "virgule"});
 
-    std::cerr << Programme << " : indiquez une commande, calcul ou lot\n"
-              << "Pour l'aide : " << Programme << " --help\n";
-    return pension::SortieMauvaisUsage;
+    return ErreurUsage("indiquez une commande, calcul ou lot");
 }
 
 } // namespace

@@ -15,44 +15,41 @@ double Lineaire(int composante) {
 // The designed background: the system button-face colour.
 const QColor FaceBouton(240, 240, 240);
 
-} // namespace
-
+// Relative luminance of an sRGB colour (0 for black, 1 for white).
 double Luminance(const QColor& couleur) {
     const QColor c = couleur.toRgb();
     return 0.2126 * Lineaire(c.red()) + 0.7152 * Lineaire(c.green()) + 0.0722 * Lineaire(c.blue());
 }
 
+// Contrast ratio of two colours, from 1 (same luminance) to 21.
 double Rapport(const QColor& a, const QColor& b) {
     const double la = Luminance(a);
     const double lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// A background light enough for the designed colours.
 bool FondClair(const QColor& fond) {
     return Rapport(fond, Qt::black) >= 10.0;
 }
 
-bool HautContraste(const QPalette& palette) {
-    return Rapport(palette.color(QPalette::Active, QPalette::WindowText),
-                   palette.color(QPalette::Active, QPalette::Window)) >= 19.5;
-}
+} // namespace
 
-double MinimumPour(const QPalette& palette) {
-    return HautContraste(palette) ? MinimumHautContraste : Minimum;
+double MinimumPour(const QPalette& theme) {
+    const bool hautContraste = Rapport(theme.color(QPalette::Active, QPalette::WindowText),
+                                       theme.color(QPalette::Active, QPalette::Window)) >= 19.5;
+    return hautContraste ? MinimumHautContraste : Minimum;
 }
 
 QColor Lisible(const QColor& texte, const QColor& fond, double minimum) {
     const QColor depart = texte.toRgb();
     if (Rapport(depart, fond) >= minimum)
         return texte;
-    // Step by step towards black on a light background (every component
-    // scaled alike keeps the hue), towards white on a dark one.
-    const bool assombrir = Rapport(fond, Qt::black) >= Rapport(fond, Qt::white);
+    // Step by step towards black, every component scaled alike, which keeps
+    // the hue.
     QColor c = depart;
     for (int pas = 1; pas <= 255; ++pas) {
-        auto composante = [&](int v) {
-            return assombrir ? v * (255 - pas) / 255 : v + (255 - v) * pas / 255;
-        };
+        auto composante = [&](int v) { return v * (255 - pas) / 255; };
         c = QColor(composante(depart.red()), composante(depart.green()), composante(depart.blue()),
                    depart.alpha());
         if (Rapport(c, fond) >= minimum)
