@@ -39,6 +39,7 @@ relancer=(--repeat until-pass:2)
 for preset in "${presets[@]}"; do
   partie "construction ($preset)" construire "$preset"
   partie "tests calcul ($preset)" ctest --preset "$preset" -j 2 -L calcul --no-tests=error "${relancer[@]}"
+  partie "tests présentation ($preset)" ctest --preset "$preset" -j 2 -L presentation --no-tests=error "${relancer[@]}"
   partie "tests cli ($preset)" ctest --preset "$preset" -L cli --no-tests=error "${relancer[@]}"
   partie "comparaison au modèle ($preset)" ctest --preset "$preset" -L modele --no-tests=error "${relancer[@]}"
   arreter_wine "build/$preset"

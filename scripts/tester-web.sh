@@ -18,6 +18,7 @@ source scripts/parties.sh
 
 partie "construction (web)" construire web
 partie "tests calcul (web, Node.js)" ctest --preset web -j 2 -L calcul --no-tests=error
+partie "tests présentation (web, Node.js)" ctest --preset web -j 2 -L presentation --no-tests=error
 partie "tests cli (web, Node.js)" ctest --preset web -L cli --no-tests=error
 partie "comparaison au modèle (web, Node.js)" ctest --preset web -L modele --no-tests=error
 partie "page dans Chromium (bout en bout)" bash tests/web/lancer.sh build/web/site

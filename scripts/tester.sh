@@ -28,9 +28,9 @@ partie "construction optimisée (dev)" construire dev
 partie "tests (dev)" ctest --preset dev -j 2 "$@"
 if [ $# -eq 0 ]; then
   partie "construction format logiciel (logiciel)" construire logiciel
-  partie "tests calcul, cli et modèle (logiciel)" ctest --preset logiciel -j 2 -L "calcul|cli|modele"
+  partie "tests calcul, présentation, cli et modèle (logiciel)" ctest --preset logiciel -j 2 -L "calcul|presentation|cli|modele"
   partie "construction avec assainisseurs (asan)" construire asan
-  partie "tests calcul, cli et ui (asan)" ctest --preset asan -j 2 -L "calcul|cli|ui"
+  partie "tests calcul, présentation, cli et ui (asan)" ctest --preset asan -j 2 -L "calcul|presentation|cli|ui"
   partie "fuzzing (60 s par harnais)" bash scripts/fuzzer.sh 60
   partie "paquets Debian (release)" bash scripts/tester-paquets.sh
   partie "autres plateformes (arm64, windows)" bash scripts/tester-plateformes.sh

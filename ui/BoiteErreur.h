@@ -12,7 +12,7 @@
 
 // The application title: caption of the message and error boxes.
 inline const QString TitreApplication = QString::fromUtf8(
-    regles::TitreApplication.data(), static_cast<qsizetype>(regles::TitreApplication.size()));
+    pension::TitreApplication.data(), static_cast<qsizetype>(pension::TitreApplication.size()));
 
 // The default error box: the message with its final period, the application
 // title as caption, the stop icon and one plain OK button (the message box's

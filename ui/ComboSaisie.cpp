@@ -113,7 +113,7 @@ void ComboSaisie::keyPressEvent(QKeyEvent* touche) {
         edition->hasSelectedText() ? edition->selectionStart() : edition->cursorPosition());
     const auto fin = static_cast<std::size_t>(
         edition->hasSelectedText() ? edition->selectionEnd() : edition->cursorPosition());
-    const regles::EtatCombo etat = regles::Completer(liste, edition->text().toStdU16String(),
+    const pension::EtatCombo etat = pension::Completer(liste, edition->text().toStdU16String(),
                                                      debut, fin, caractere.toStdU16String());
     if (etat.index >= 0) {
         setCurrentIndex(etat.index);

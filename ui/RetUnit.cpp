@@ -34,7 +34,7 @@
 #include "ReglesFenetre.h"
 #include "ui_RetUnit.h"
 
-const QString TRetCalc::TexteDefil = QString::fromStdU16String(std::u16string(regles::TexteDefil));
+const QString TRetCalc::TexteDefil = QString::fromStdU16String(std::u16string(pension::TexteDefil));
 
 namespace {
 
@@ -404,12 +404,12 @@ bool TRetCalc::SMB5AKeyPress(const QKeyEvent& touche) {
     } else {
         return true; // a key that types no character (arrows, Home, End...)
     }
-    return regles::CaractereAccepte(c);
+    return pension::CaractereAccepte(c);
 }
 
 void TRetCalc::SMB5AExit() {
     QLineEdit* salaire = ui_->SMB5A;
-    const std::string texte = regles::TexteApresSortie(salaire->text().toStdString());
+    const std::string texte = pension::TexteApresSortie(salaire->text().toStdString());
     // Tabbing into the average gross from a result field selected its whole
     // text: it stays selected once reformatted, so the next digit replaces it.
     const bool toutSelectionne =
@@ -420,7 +420,7 @@ void TRetCalc::SMB5AExit() {
 }
 
 void TRetCalc::AllFamClick() {
-    const regles::EtatEnfants etat = regles::RegleAllocation(ui_->AllFam->indexChoisi());
+    const pension::EtatEnfants etat = pension::RegleAllocation(ui_->AllFam->indexChoisi());
     if (!etat.change)
         return;
     ui_->NbrEnf->setEnabled(etat.actif);
@@ -474,7 +474,7 @@ void TRetCalc::EffacerClick() {
     oublierCalcul();
     const auto champs = champsResultat();
     for (std::size_t i = 0; i < champs.size(); ++i)
-        champs[i]->setText(Q(std::string(regles::TextesEffaces[i])));
+        champs[i]->setText(Q(std::string(pension::TextesEffaces[i])));
 }
 
 void TRetCalc::FermerClick() {
@@ -519,7 +519,7 @@ void TRetCalc::Timer1Timer() {
     // The caption turns left by one character.
     const QString s = ui_->DefilInfo->text();
     if (s.size() > 1)
-        ui_->DefilInfo->setText(QString::fromStdU16String(regles::TourBandeau(s.toStdU16String())));
+        ui_->DefilInfo->setText(QString::fromStdU16String(pension::TourBandeau(s.toStdU16String())));
 }
 
 // ---------------------------------------------------------------- events
@@ -540,7 +540,7 @@ bool TRetCalc::eventFilter(QObject* objet, QEvent* event) {
         // Text composed by an input method passes only if it is made of
         // characters the key filter lets through.
         const QString texte = static_cast<QInputMethodEvent*>(event)->commitString();
-        if (!regles::TexteAccepte(texte.toStdU16String()))
+        if (!pension::TexteAccepte(texte.toStdU16String()))
             return true;
     }
     if (event->type() == QEvent::ContextMenu) {

@@ -19,11 +19,11 @@ namespace {
 // JavaScript strings cross as UTF-8; the window's texts and positions are
 // UTF-16, as in the page's controls.
 std::u16string U16(const std::string& s) {
-    return regles::EnUtf16(s);
+    return pension::EnUtf16(s);
 }
 
 std::string U8(std::u16string_view s) {
-    return regles::EnUtf8(s);
+    return pension::EnUtf8(s);
 }
 
 template <typename Textes> val Tableau(const Textes& textes) {
@@ -41,16 +41,16 @@ val TableauU16(const std::vector<std::u16string>& textes) {
 }
 
 std::string TitreApplication() {
-    return std::string(regles::TitreApplication);
+    return std::string(pension::TitreApplication);
 }
 std::string TitreFenetre() {
-    return std::string(regles::TitreFenetre);
+    return std::string(pension::TitreFenetre);
 }
 val ListeAnnees() {
-    return TableauU16(regles::ListeAnnees());
+    return TableauU16(pension::ListeAnnees());
 }
 val ListeEnfants() {
-    return TableauU16(regles::ListeEnfants());
+    return TableauU16(pension::ListeEnfants());
 }
 val NomsChamps() {
     return Tableau(pension::NomsChamps);
@@ -59,24 +59,24 @@ val LibellesChamps() {
     return Tableau(pension::LibellesChamps);
 }
 val TextesEffaces() {
-    return Tableau(regles::TextesEffaces);
+    return Tableau(pension::TextesEffaces);
 }
 std::string TexteDefil() {
-    return U8(regles::TexteDefil);
+    return U8(pension::TexteDefil);
 }
 std::string TourBandeau(const std::string& legende) {
-    return U8(regles::TourBandeau(U16(legende)));
+    return U8(pension::TourBandeau(U16(legende)));
 }
 bool CaractereAccepte(const std::string& caractere) {
     const std::u16string c = U16(caractere);
-    return c.size() == 1 && regles::CaractereAccepte(c[0]);
+    return c.size() == 1 && pension::CaractereAccepte(c[0]);
 }
 bool TexteAccepte(const std::string& texte) {
-    return regles::TexteAccepte(U16(texte));
+    return pension::TexteAccepte(U16(texte));
 }
 
 val RegleSortie(const std::string& texte) {
-    const regles::ResultatSortie r = regles::RegleSortie(texte);
+    const pension::ResultatSortie r = pension::RegleSortie(texte);
     val resultat = val::object();
     resultat.set("texte", r.accepte ? r.texte : texte);
     resultat.set("erreur", r.erreur);
@@ -84,7 +84,7 @@ val RegleSortie(const std::string& texte) {
 }
 
 val RegleAllocation(int index) {
-    const regles::EtatEnfants e = regles::RegleAllocation(index);
+    const pension::EtatEnfants e = pension::RegleAllocation(index);
     val resultat = val::object();
     resultat.set("change", e.change);
     resultat.set("actif", e.actif);
@@ -100,8 +100,8 @@ val Completer(val liste, const std::string& texte, int selDebut, int selFin,
     for (unsigned i = 0; i < n; ++i)
         entrees.push_back(U16(liste[i].as<std::string>()));
     const auto position = [](int p) { return p < 0 ? std::size_t{0} : static_cast<std::size_t>(p); };
-    const regles::EtatCombo e =
-        regles::Completer(entrees, U16(texte), position(selDebut), position(selFin), U16(caractere));
+    const pension::EtatCombo e =
+        pension::Completer(entrees, U16(texte), position(selDebut), position(selFin), U16(caractere));
     val resultat = val::object();
     resultat.set("texte", U8(e.texte));
     resultat.set("selDebut", static_cast<unsigned>(e.selDebut));

@@ -1,7 +1,5 @@
 #include "Affichage.h"
 
-#include "Explication.h"
-
 #include "Erreurs.h"
 #include "Lecture.h"
 #include "Pension.h"

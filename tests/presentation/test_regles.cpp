@@ -6,7 +6,7 @@
 
 #include "ReglesFenetre.h"
 
-using namespace regles;
+using namespace pension;
 
 namespace {
 

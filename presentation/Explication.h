@@ -9,10 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "Affichage.h"
+#include "Champs.h"
 #include "Pension.h"
 
 namespace pension {
+
+// One step of the explanation of a calculation.
+struct TEtape {
+    std::string nom;            // what the step computes, in words
+    std::string montant;        // its amount, as the fields show amounts
+    std::string phrase;         // the rule that applied, with its figures
+    std::optional<Champ> champ; // the result field it explains, if any
+};
+
+// One calculation with its intermediate quantities and its explanation.
+struct TCalculDetaille {
+    TDonneesCalcul donnees;
+    TResultatCalcul resultat;
+    TDetailCalcul detail;
+    bool avecAllocation = true; // false when the children count was refused
+    std::vector<TEtape> etapes; // the explanation, for the fields written
+};
 
 // The steps of one calculation, in the order in which they are computed:
 // the ten result fields with, before the income tax, the taxable base, the

@@ -1,6 +1,7 @@
-// The road of one calculation from the texts of the window's controls to the
-// texts of its ten result fields, shared by the window and the command-line
-// calculator so that both show the same texts.
+// The Calculate command: the road of one calculation from the texts of the
+// window's controls to the texts of its ten result fields, shared by the
+// window, the page and the command-line calculator so that all show the same
+// texts.
 #pragma once
 
 #include <array>
@@ -10,42 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Champs.h"
+#include "Explication.h"
 #include "Pension.h"
 
 namespace pension {
-
-// The ten result fields, in the order in which they are written.
-enum class Champ : std::size_t {
-    TxReel,
-    TxMax,
-    SalP,
-    RSS,
-    RIRG,
-    MajC,
-    Rev12,
-    CompDif,
-    NetM,
-    NetMAF
-};
-inline constexpr std::size_t NombreChamps = 10;
-
-// Field names, in writing order.
-inline constexpr std::array<std::string_view, NombreChamps> NomsChamps = {
-    "TxReel", "TxMax", "SalP", "RSS", "RIRG", "MajC", "Rev12", "CompDif", "NetM", "NetMAF"};
-
-// The caption of each field in the window, in writing order.
-inline constexpr std::array<std::string_view, NombreChamps> LibellesChamps = {
-    "Taux Années de Travail:", "Taux de Calcul(80% Max):",
-    "Salaire Principal:",      "Retenue Sécurité Sociale:",
-    "Retenue I.R.G:",          "Majoration Conjoint:",
-    "Revalorisation 2012:",    "Complément Différenciel:",
-    "Mensuel Retraite Net:",   "Mensuel Retraite Net + Alloc. Fam.:"};
-
-// The fields as the window shows them from top to bottom: the differential
-// supplement stands above the revaluation.
-inline constexpr std::array<Champ, NombreChamps> OrdreAffichage = {
-    Champ::TxReel, Champ::TxMax,   Champ::SalP,  Champ::RSS,  Champ::RIRG,
-    Champ::MajC,   Champ::CompDif, Champ::Rev12, Champ::NetM, Champ::NetMAF};
 
 // Message given when no number of years is chosen.
 inline constexpr std::string_view MessageAnneesManquantes = "Choisir Nombre Années...";
@@ -59,23 +29,6 @@ struct TSaisie {
     std::string_view AllFam = "0";
     std::string_view NbrEnf = "0";
     bool NBAChoisi = true; // an entry of the years list is selected
-};
-
-// One step of the explanation of a calculation (Explication.h).
-struct TEtape {
-    std::string nom;            // what the step computes, in words
-    std::string montant;        // its amount, as the fields show amounts
-    std::string phrase;         // the rule that applied, with its figures
-    std::optional<Champ> champ; // the result field it explains, if any
-};
-
-// One calculation with its intermediate quantities and its explanation.
-struct TCalculDetaille {
-    TDonneesCalcul donnees;
-    TResultatCalcul resultat;
-    TDetailCalcul detail;
-    bool avecAllocation = true; // false when the children count was refused
-    std::vector<TEtape> etapes; // the explanation, for the fields written
 };
 
 // The input whose text was refused.

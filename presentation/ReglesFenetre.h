@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace regles {
+namespace pension {
 
 // Title of the program, of the message box and of the error box.
 inline constexpr std::string_view TitreApplication = "Calcul de Pension Retraite";
@@ -97,4 +97,4 @@ std::u16string TourBandeau(std::u16string_view legende);
 std::string EnUtf8(std::u16string_view texte);
 std::u16string EnUtf16(std::string_view texte);
 
-} // namespace regles
+} // namespace pension

@@ -7,7 +7,7 @@
 #include "Lecture.h"
 #include "TextesNombres.h"
 
-namespace regles {
+namespace pension {
 
 namespace {
 
@@ -189,4 +189,4 @@ std::u16string EnUtf16(std::string_view texte) {
     return sortie;
 }
 
-} // namespace regles
+} // namespace pension
