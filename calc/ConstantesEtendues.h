@@ -1,7 +1,8 @@
-// The constants of the extended computation, as their bits: significand
-// (top bit set) and the exponent of that top bit, so that both backends build
-// exactly the same values. Each is the extended value nearest to its exact
-// definition, which the tests check for every one of them.
+// The powers of ten of the number reader, as their bits: significand (top bit
+// set) and the exponent of that top bit, so that every backend builds exactly
+// the same values. Each is the extended value nearest to the exact power,
+// which the tests check for every one of them. The calculation's own
+// constants come from its table of rules (BaremeEtendu.h).
 #pragma once
 
 #include <array>
@@ -85,19 +86,6 @@ inline constexpr PartiesEtendu Puissances512[10] = {
     {0xAE3511626ED559F0u, 15307}, // 1e4608
 };
 
-// The decimal rates.
-inline constexpr PartiesEtendu Taux002 = {0xA3D70A3D70A3D70Au, -6}; // 0.02
-inline constexpr PartiesEtendu Taux020 = {0xCCCCCCCCCCCCCCCDu, -3}; // 0.20
-inline constexpr PartiesEtendu Taux030 = {0x999999999999999Au, -2}; // 0.30
-inline constexpr PartiesEtendu Taux035 = {0xB333333333333333u, -2}; // 0.35
-inline constexpr PartiesEtendu Taux040 = {0xCCCCCCCCCCCCCCCDu, -2}; // 0.40
-inline constexpr PartiesEtendu Taux080 = {0xCCCCCCCCCCCCCCCDu, -1}; // 0.80
-inline constexpr PartiesEtendu Taux060 = {0x999999999999999Au, -1}; // 0.60
-inline constexpr PartiesEtendu Taux010 = {0xCCCCCCCCCCCCCCCDu, -4}; // 0.10
-// Tax reached at the top of the middle bracket: the extended result of
-// 90000 x 0.30 + 4000, one unit in the last place above 31000 (2^-49).
-inline constexpr PartiesEtendu ImpotHautTranche2 = {0xF230000000000001u, 14}; // 31000 + 2^-49
-
 } // namespace parties
 
 template <class E>
@@ -119,15 +107,6 @@ struct ConstantesEtendues {
     static constexpr std::array<E, 32> Puissances1 = Construire<E>(parties::Puissances1);
     static constexpr std::array<E, 16> Puissances32 = Construire<E>(parties::Puissances32);
     static constexpr std::array<E, 10> Puissances512 = Construire<E>(parties::Puissances512);
-    static constexpr E Taux002 = Construire<E>(parties::Taux002);
-    static constexpr E Taux020 = Construire<E>(parties::Taux020);
-    static constexpr E Taux030 = Construire<E>(parties::Taux030);
-    static constexpr E Taux035 = Construire<E>(parties::Taux035);
-    static constexpr E Taux040 = Construire<E>(parties::Taux040);
-    static constexpr E Taux080 = Construire<E>(parties::Taux080);
-    static constexpr E Taux060 = Construire<E>(parties::Taux060);
-    static constexpr E Taux010 = Construire<E>(parties::Taux010);
-    static constexpr E ImpotHautTranche2 = Construire<E>(parties::ImpotHautTranche2);
 };
 
 } // namespace pension

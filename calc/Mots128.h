@@ -35,8 +35,7 @@ constexpr Mot128 ProduitPortable(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t p11 = a1 * b1;
     // The middle column cannot overflow: at most 3 (2^32 - 1) + ... < 2^64.
     const std::uint64_t milieu = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (milieu >> 32),
-            (milieu << 32) | (p00 & 0xFFFFFFFFu)};
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (milieu >> 32), (milieu << 32) | (p00 & 0xFFFFFFFFu)};
 }
 
 // Quotient and remainder of (haut:bas) / d, for a divisor whose top bit is
@@ -105,8 +104,7 @@ inline std::uint64_t QuotientNatif(std::uint64_t haut, std::uint64_t bas, std::u
 #endif
 }
 
-template <bool Portable>
-inline Mot128 Produit(std::uint64_t a, std::uint64_t b) {
+template <bool Portable> constexpr Mot128 Produit(std::uint64_t a, std::uint64_t b) {
     if constexpr (Portable)
         return ProduitPortable(a, b);
     else
@@ -114,8 +112,8 @@ inline Mot128 Produit(std::uint64_t a, std::uint64_t b) {
 }
 
 template <bool Portable>
-inline std::uint64_t Quotient(std::uint64_t haut, std::uint64_t bas, std::uint64_t d,
-                              std::uint64_t& reste) {
+constexpr std::uint64_t Quotient(std::uint64_t haut, std::uint64_t bas, std::uint64_t d,
+                                 std::uint64_t& reste) {
     if constexpr (Portable)
         return QuotientPortable(haut, bas, d, reste);
     else

@@ -9,7 +9,6 @@ TResultatCalcul CalculerPension(const TDonneesCalcul& d) {
 }
 
 TResultatCalcul CalculerPensionDetaillee(const TDonneesCalcul& d, TDetailCalcul& detail) {
-    detail = TDetailCalcul{};
     return CalculerPensionAvec<Etendu, true>(d, &detail);
 }
 

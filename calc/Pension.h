@@ -34,45 +34,38 @@ struct TResultatCalcul {
 // leaves the double range raises EOverflow at the step that stores it.
 TResultatCalcul CalculerPension(const TDonneesCalcul& donnees);
 
-// The income-tax bracket of the taxable base.
-enum class TrancheImpot {
-    Exoneree,   // base at most 10000: no tax
-    Vingt,      // above 10000, up to 30000: 20 % of what exceeds 10000
-    Trente,     // above 30000, up to 120000: 4000 plus 30 % of what exceeds 30000
-    TrenteCinq, // above 120000: 31000 plus 35 % of what exceeds 120000
-};
-
-// What bounded the general abatement (40 % of the gross tax).
+// What bounded the general abatement (a share of the gross tax).
 enum class BorneAbattement {
-    Aucune,   // 40 % of the tax, between 1000 and 1500
-    Plancher, // raised to 1000
-    Plafond,  // lowered to 1500
+    Aucune,   // the share of the tax, between the minimum and the maximum
+    Plancher, // raised to the minimum
+    Plafond,  // lowered to the maximum
     ImpotNul, // no tax, no abatement
 };
 
 // The intermediate quantities of one calculation and the rules that applied,
-// each amount the double the calculation itself stored.
+// each amount the double the calculation itself stored. Brackets and bands
+// are indices into the table of rules the calculation ran with (Bareme.h).
 struct TDetailCalcul {
-    bool tauxPlafonne = false;          // the rate of the years exceeded 80
-    bool retenueSecuriteSociale = false; // the main pension exceeded 15000
-    double assiette = 0;                // taxable base: main pension less social security
-    TrancheImpot tranche = TrancheImpot::Exoneree;
-    double impotBrut = 0;               // the tax of the bracket
-    double abattementCalcule = 0;       // 40 % of the gross tax, before its bounds
-    double abattementGeneral = 0;       // the general abatement applied
+    bool tauxPlafonne = false;           // the rate of the years exceeded its ceiling
+    bool retenueSecuriteSociale = false; // the main pension exceeded the threshold
+    double assiette = 0;                 // taxable base: main pension less social security
+    int tranche = 0;                     // the income-tax bracket of the base
+    double impotBrut = 0;                // the tax of the bracket
+    double abattementCalcule = 0; // the general abatement's share of the tax, before its bounds
+    double abattementGeneral = 0; // the general abatement applied
     BorneAbattement borne = BorneAbattement::ImpotNul;
-    double impotApresAbattement = 0;    // gross tax less the general abatement
-    bool exoneration = false;           // base at most 20000: no tax
-    double impotAvantRetraite = 0;      // the tax once the exemption is applied
-    int bandeRetraite = 0;              // 0 none; 1 to 4: base above 20000, 25000, 30000, 35000
+    double impotApresAbattement = 0;      // gross tax less the general abatement
+    bool exoneration = false;             // base up to the exemption ceiling: no tax
+    double impotAvantRetraite = 0;        // the tax once the exemption is applied
+    int bandeRetraite = -1;               // the retiree abatement's band of the base, -1 for none
     double abattementRetraiteCalcule = 0; // the band's share of the tax, before its cap
-    double abattementRetraite = 0;      // the retiree abatement applied
-    bool abattementRetraitePlafonne = false; // capped at 1000
-    double netAvantComplements = 0;     // main pension less the deductions, plus the spouse supplement
-    bool anneesSuffisantes = false;     // at least 15 years of work
-    bool sousPlancher = false;          // net before supplements below 15000
-    double manque = 0;                  // 15000 less the net before supplements, when both hold
-    bool revalorisationPlafonnee = false; // the shortfall exceeded 1500
+    double abattementRetraite = 0;        // the retiree abatement applied
+    bool abattementRetraitePlafonne = false; // lowered to its cap
+    double netAvantComplements = 0; // main pension less the deductions, plus the spouse supplement
+    bool anneesSuffisantes = false; // enough years of work for the supplements
+    bool sousPlancher = false;      // net before supplements below the floor
+    double manque = 0;              // the floor less the net before supplements, when both hold
+    bool revalorisationPlafonnee = false; // the shortfall exceeded the revaluation's cap
 };
 
 // The calculation with its intermediate quantities: the same results as

@@ -1,11 +1,14 @@
-// The calculation, for any format of the extended arithmetic: the program
-// computes with `Etendu` (Pension.cpp); the benchmarks and the tests of the
-// backends instantiate the others.
+// The calculation, for any format of the extended arithmetic and any table
+// of rules: the program computes with `Etendu` and the rules in force
+// (Pension.cpp); the benchmarks and the tests of the backends instantiate the
+// other formats, and the tests other tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "ConstantesEtendues.h"
+#include "Bareme.h"
+#include "BaremeEtendu.h"
 #include "Etendu.h"
 #include "Pension.h"
 
@@ -14,87 +17,112 @@ namespace pension {
 namespace detail {
 
 // Both always inlined, so that the calculation with and without its detail
-// are each one block of code, as the calculation alone was.
-template <class E>
-CALCUL_PENSION_EN_LIGNE double ImpotBrut(double B) {
-    using K = ConstantesEtendues<E>;
-    if (B <= 10000)
+// are each one block of code.
+
+// The gross tax of the base: the part of the base above the floor of its
+// bracket at the bracket's rate, plus the tax reached at that floor; the
+// first bracket, whose rate is nil, taxes nothing. `tranche` is set to the
+// bracket. The brackets are written out one after the other (the code the
+// compiler makes of them is that of the calculation as it was first written,
+// to the instruction); a table of another number of brackets stops here.
+template <class E, const TBareme& B>
+CALCUL_PENSION_EN_LIGNE double ImpotBrut(double base, int& tranche) {
+    using K = ConstantesBareme<E, B>;
+    static_assert(B.tranches.size() == 4 && B.tranches[0].taux.estNul() && !K::AvecBase(1),
+                  "the calculation reads an untaxed bracket, then three taxed ones");
+    const auto plancher = [](std::size_t i) { return E(B.plancherTranche(i)); };
+    if (base <= B.tranches[0].plafond) {
+        tranche = 0;
         return 0;
-    if (B <= 30000)
-        return ((E(B) - E(10000.0)) * K::Taux020).enDouble();
-    if (B <= 120000)
-        return ((E(B) - E(30000.0)) * K::Taux030 + E(4000.0)).enDouble();
-    return ((E(B) - E(120000.0)) * K::Taux035 + K::ImpotHautTranche2).enDouble();
+    }
+    if (base <= B.tranches[1].plafond) {
+        tranche = 1;
+        return ((E(base) - plancher(1)) * K::TauxTranches[1]).enDouble();
+    }
+    if (base <= B.tranches[2].plafond) {
+        tranche = 2;
+        return ((E(base) - plancher(2)) * K::TauxTranches[2] + K::BasesTranches[2]).enDouble();
+    }
+    tranche = 3;
+    return ((E(base) - plancher(3)) * K::TauxTranches[3] + K::BasesTranches[3]).enDouble();
 }
 
-// Retiree abatement factor by band of the taxable amount; 0 outside them.
-template <class E>
-CALCUL_PENSION_EN_LIGNE E FacteurAbattementRetraite(double B, bool& applicable) {
-    using K = ConstantesEtendues<E>;
-    applicable = true;
-    if (B > 20000 && B <= 25000)
-        return K::Taux080;
-    if (B > 25000 && B <= 30000)
-        return K::Taux060;
-    if (B > 30000 && B <= 35000)
-        return K::Taux030;
-    if (B > 35000 && B <= 40000)
-        return K::Taux010;
-    applicable = false;
-    return E();
+// The retiree abatement's share for the band of the base, the bands tried in
+// turn (unrolled when compiled); `bande` is set to the band, and `applicable`
+// tells whether there is one (outside them all, the share is 0).
+template <class E, const TBareme& B, std::size_t I = 0>
+CALCUL_PENSION_EN_LIGNE E FacteurAbattementRetraite(double base, bool& applicable, int& bande) {
+    if constexpr (I == 0)
+        applicable = true;
+    if constexpr (I == B.bandes.size()) {
+        applicable = false;
+        bande = -1;
+        return E();
+    } else {
+        if (base > B.bandes[I].plancher && base <= B.bandes[I].plafond) {
+            bande = static_cast<int>(I);
+            return ConstantesBareme<E, B>::TauxBandes[I];
+        }
+        return FacteurAbattementRetraite<E, B, I + 1>(base, applicable, bande);
+    }
 }
 
 } // namespace detail
 
-// With AvecDetail, the intermediate quantities are kept in *trace as well;
-// without it, nothing of them is kept and the calculation costs the same.
-template <class E, bool AvecDetail = false>
+// With AvecDetail, the intermediate quantities and the rules taken are kept
+// in *trace as well; without it, nothing of them is kept and the calculation
+// costs the same.
+template <class E, bool AvecDetail = false, const TBareme& B = Bareme>
 TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d,
                                     [[maybe_unused]] TDetailCalcul* trace = nullptr) {
-    using K = ConstantesEtendues<E>;
+    using K = ConstantesBareme<E, B>;
     TResultatCalcul r;
-
-    r.TxReel = (E(d.NBA) * E(2.5)).enDouble();
-    r.TxMax = r.TxReel;
-    if (r.TxMax > 80)
-        r.TxMax = 80;
     if constexpr (AvecDetail)
-        trace->tauxPlafonne = r.TxReel > 80;
+        *trace = TDetailCalcul{};
+
+    r.TxReel = (E(d.NBA) * E(B.tauxParAnnee)).enDouble();
+    r.TxMax = r.TxReel;
+    if (r.TxMax > B.tauxMaximum) {
+        r.TxMax = B.tauxMaximum;
+        if constexpr (AvecDetail)
+            trace->tauxPlafonne = true;
+    }
 
     r.SalP = Diviser(E(verifierEntree(d.SMB5A)) * E(r.TxMax), E(100.0)).enDouble();
 
     r.RSS = 0;
-    if (r.SalP > 15000)
-        r.RSS = (K::Taux002 * E(r.SalP)).enDouble();
+    if (r.SalP > B.seuilSecuriteSociale) {
+        r.RSS = (K::SecuriteSociale * E(r.SalP)).enDouble();
+        if constexpr (AvecDetail)
+            trace->retenueSecuriteSociale = true;
+    }
 
     // SalP - RSS in the extended format: rounded to double it is the taxable
-    // base B; the net below continues from the extended value, not from B.
+    // base; the net below continues from the extended value, not from it.
     const E salaireNet = E(r.SalP) - E(r.RSS);
-    const double B = salaireNet.enDouble();
+    const double base = salaireNet.enDouble();
 
-    double T = detail::ImpotBrut<E>(B);
+    int tranche = 0;
+    double T = detail::ImpotBrut<E, B>(base, tranche);
     if constexpr (AvecDetail) {
-        trace->retenueSecuriteSociale = r.SalP > 15000;
-        trace->assiette = B;
-        trace->tranche = B <= 10000    ? TrancheImpot::Exoneree
-                          : B <= 30000  ? TrancheImpot::Vingt
-                          : B <= 120000 ? TrancheImpot::Trente
-                                        : TrancheImpot::TrenteCinq;
+        trace->assiette = base;
+        trace->tranche = tranche;
         trace->impotBrut = T;
     }
 
-    double A = (K::Taux040 * E(T)).enDouble();
+    double A = (K::AbattementGeneral * E(T)).enDouble();
     if constexpr (AvecDetail) {
+        // The bound the share meets, in the order in which the bounds apply.
         trace->abattementCalcule = A;
-        trace->borne = T == 0      ? BorneAbattement::ImpotNul
-                        : A < 1000  ? BorneAbattement::Plancher
-                        : A > 1500  ? BorneAbattement::Plafond
-                                    : BorneAbattement::Aucune;
+        trace->borne = T == 0                           ? BorneAbattement::ImpotNul
+                       : A < B.abattementGeneralMinimum ? BorneAbattement::Plancher
+                       : A > B.abattementGeneralMaximum ? BorneAbattement::Plafond
+                                                        : BorneAbattement::Aucune;
     }
-    if (A < 1000)
-        A = 1000;
-    if (A > 1500)
-        A = 1500;
+    if (A < B.abattementGeneralMinimum)
+        A = B.abattementGeneralMinimum;
+    if (A > B.abattementGeneralMaximum)
+        A = B.abattementGeneralMaximum;
     if (T == 0)
         A = 0;
     T = (E(T) - E(A)).enDouble();
@@ -104,27 +132,32 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d,
     }
 
     // Low-pension exemption.
-    if (B <= 20000)
+    if (base <= B.plafondExoneration) {
         T = 0;
+        if constexpr (AvecDetail)
+            trace->exoneration = true;
+    }
 
     bool applicable = false;
-    const E f = detail::FacteurAbattementRetraite<E>(B, applicable);
+    int bande = -1;
+    const E f = detail::FacteurAbattementRetraite<E, B>(base, applicable, bande);
     double R = applicable ? (f * E(T)).enDouble() : 0.0;
     if constexpr (AvecDetail) {
-        trace->exoneration = B <= 20000;
         trace->impotAvantRetraite = T;
-        trace->bandeRetraite = !applicable ? 0 : B <= 25000 ? 1 : B <= 30000 ? 2 : B <= 35000 ? 3 : 4;
+        trace->bandeRetraite = bande;
         trace->abattementRetraiteCalcule = R;
-        trace->abattementRetraitePlafonne = R > 1000;
     }
-    if (R > 1000)
-        R = 1000;
+    if (R > B.abattementRetraiteMaximum) {
+        R = B.abattementRetraiteMaximum;
+        if constexpr (AvecDetail)
+            trace->abattementRetraitePlafonne = true;
+    }
     T = (E(T) - E(R)).enDouble();
     if constexpr (AvecDetail)
         trace->abattementRetraite = R;
 
     r.RIRG = T;
-    r.MajC = d.SF == 1 ? 2500 : 0;
+    r.MajC = d.SF == B.situationMajoree ? B.majorationConjoint : 0;
 
     // Net before the supplements, N0, and the chain that the net continues.
     const E avantSupplements = (salaireNet - E(r.RIRG)) + E(r.MajC);
@@ -134,21 +167,19 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d,
     r.CompDif = 0;
     if constexpr (AvecDetail) {
         trace->netAvantComplements = N0;
-        trace->anneesSuffisantes = d.NBA >= 15;
-        trace->sousPlancher = N0 < 15000;
-        trace->manque = 0;
-        trace->revalorisationPlafonnee = false;
+        trace->anneesSuffisantes = d.NBA >= B.anneesMinimumComplement;
+        trace->sousPlancher = N0 < B.plancherNet;
     }
-    if (d.NBA >= 15 && N0 < 15000) {
-        const E manque = E(15000.0) - E(N0);
+    if (d.NBA >= B.anneesMinimumComplement && N0 < B.plancherNet) {
+        const E manque = E(B.plancherNet) - E(N0);
         r.Rev12 = manque.enDouble();
-        if constexpr (AvecDetail) {
+        if constexpr (AvecDetail)
             trace->manque = r.Rev12;
-            trace->revalorisationPlafonnee = r.Rev12 > 1500;
-        }
-        if (r.Rev12 > 1500) {
-            r.Rev12 = 1500;
-            r.CompDif = (manque - E(1500.0)).enDouble();
+        if (r.Rev12 > B.revalorisationMaximum) {
+            r.Rev12 = B.revalorisationMaximum;
+            r.CompDif = (manque - E(B.revalorisationMaximum)).enDouble();
+            if constexpr (AvecDetail)
+                trace->revalorisationPlafonnee = true;
         }
     }
 
@@ -160,7 +191,10 @@ TResultatCalcul CalculerPensionAvec(const TDonneesCalcul& d,
     std::int64_t allocation = 0;
     if (d.AllFam == 1) {
         const std::int64_t n = d.NbrEnf;
-        allocation = n <= 5 ? n * 600 : (n - 5) * 300 + 3000;
+        const std::int64_t pleinTaux = B.enfantsPleinTaux;
+        allocation = n <= pleinTaux ? n * B.allocationParEnfant
+                                    : (n - pleinTaux) * B.allocationParEnfantSuivant +
+                                          pleinTaux * B.allocationParEnfant;
     }
     r.AllocFam = static_cast<double>(allocation);
 

@@ -139,17 +139,9 @@ private:
 
 namespace {
 
-const char* TexteTranche(TrancheImpot t) {
-    switch (t) {
-    case TrancheImpot::Vingt:
-        return "20%";
-    case TrancheImpot::Trente:
-        return "30%";
-    case TrancheImpot::TrenteCinq:
-        return "35%";
-    default:
-        return "0%";
-    }
+// The rate of the bracket the row's base fell in, as a rate field shows it.
+std::string TexteTranche(int tranche) {
+    return FormatTaux(Bareme.tranches[static_cast<std::size_t>(tranche)].taux.pourcent());
 }
 
 // The detail columns of a row; empty where the row was not computed, and the
@@ -167,7 +159,7 @@ void EcrireDetail(std::string& out, char sep, const TAffichage& a, bool virgule)
     }
     const TDetailCalcul& x = a.calcul->detail;
     for (const std::string& texte :
-         {FormatMontant(x.assiette), std::string(TexteTranche(x.tranche)),
+         {FormatMontant(x.assiette), TexteTranche(x.tranche),
           FormatMontant(x.impotBrut), FormatMontant(x.abattementGeneral),
           FormatMontant(x.abattementRetraite), FormatMontant(x.netAvantComplements)})
         ecrire(texte);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "BaremeEtendu.h"
 #include "TextesNombres.h"
 
 namespace pension {
@@ -12,33 +13,15 @@ std::string M(double x) {
     return FormatMontant(x);
 }
 
-const char* TexteBande(int bande) {
-    switch (bande) {
-    case 1:
-        return "au-delà de 20000.00 et jusqu'à 25000.00";
-    case 2:
-        return "au-delà de 25000.00 et jusqu'à 30000.00";
-    case 3:
-        return "au-delà de 30000.00 et jusqu'à 35000.00";
-    default:
-        return "au-delà de 35000.00 et jusqu'à 40000.00";
-    }
+// A rate of the table as the sentences quote it: "20 %", "2.5 %".
+std::string T(double pourcent) {
+    return TexteGeneral(pourcent) + " %";
+}
+std::string T(Taux t) {
+    return T(t.pourcent());
 }
 
-const char* FacteurBande(int bande) {
-    switch (bande) {
-    case 1:
-        return "80 %";
-    case 2:
-        return "60 %";
-    case 3:
-        return "30 %";
-    default:
-        return "10 %";
-    }
-}
-
-std::string Annees(std::int32_t n) {
+std::string Annees(std::int64_t n) {
     return std::to_string(n) + (n == 1 || n == -1 ? " année" : " années");
 }
 
@@ -46,177 +29,218 @@ std::string Enfants(std::int64_t n) {
     return std::to_string(n) + (n == 1 || n == -1 ? " enfant" : " enfants");
 }
 
+// Builds the steps in order.
+class Redaction {
+public:
+    Redaction(const TDonneesCalcul& d, const TResultatCalcul& r, const TDetailCalcul& x,
+              const TBareme& b)
+        : d_(d), r_(r), x_(x), b_(b) {}
+
+    std::vector<TEtape> etapes(bool avecAllocation) {
+        taux();
+        salaire();
+        impot();
+        supplements();
+        if (avecAllocation)
+            allocation();
+        return std::move(e_);
+    }
+
+private:
+    void ajouter(std::string nom, std::string montant, std::string phrase,
+                 std::optional<Champ> champ) {
+        e_.push_back({std::move(nom), std::move(montant), std::move(phrase), champ});
+    }
+
+    void taux() {
+        ajouter("Taux Années de Travail", FormatTaux(r_.TxReel),
+                Annees(d_.NBA) + " de travail à " + T(b_.tauxParAnnee) + " par année donnent " +
+                    FormatTaux(r_.TxReel) + ".",
+                Champ::TxReel);
+        const std::string maximum = T(b_.tauxMaximum);
+        ajouter("Taux de Calcul", FormatTaux(r_.TxMax),
+                x_.tauxPlafonne
+                    ? "Le taux est limité à " + maximum + " : " + FormatTaux(r_.TxReel) +
+                          " devient " + FormatTaux(r_.TxMax) + "."
+                    : "Le taux de " + FormatTaux(r_.TxReel) + " ne dépasse pas le maximum de " +
+                          maximum + " : il est retenu tel quel.",
+                Champ::TxMax);
+    }
+
+    void salaire() {
+        ajouter("Salaire Principal", M(r_.SalP),
+                FormatTaux(r_.TxMax) + " du mensuel moyen des bruts de " + M(d_.SMB5A) + " : " +
+                    M(r_.SalP) + ".",
+                Champ::SalP);
+        const std::string seuil = M(b_.seuilSecuriteSociale);
+        ajouter("Retenue Sécurité Sociale", M(r_.RSS),
+                x_.retenueSecuriteSociale
+                    ? T(b_.tauxSecuriteSociale) + " du salaire principal, car il dépasse " + seuil +
+                          " : " + M(r_.RSS) + "."
+                    : "Pas de retenue : le salaire principal de " + M(r_.SalP) +
+                          " ne dépasse pas " + seuil + ".",
+                Champ::RSS);
+    }
+
+    // The income tax, from its base to the deduction.
+    void impot() {
+        ajouter("Assiette de l'impôt", M(x_.assiette),
+                "Salaire principal moins retenue sécurité sociale : " + M(x_.assiette) + ".",
+                Champ::RIRG);
+        ajouter("Impôt brut", M(x_.impotBrut), impotBrut(), Champ::RIRG);
+        ajouter("Abattement général", M(x_.abattementGeneral), abattementGeneral(), Champ::RIRG);
+        const std::string plafond = M(b_.plafondExoneration);
+        ajouter("Exonération des petites pensions", M(x_.impotAvantRetraite),
+                x_.exoneration ? "L'assiette de " + M(x_.assiette) + " ne dépasse pas " + plafond +
+                                     " : la pension est exonérée d'impôt."
+                               : "L'assiette de " + M(x_.assiette) + " dépasse " + plafond +
+                                     " : pas d'exonération.",
+                Champ::RIRG);
+        ajouter("Abattement retraité", M(x_.abattementRetraite), abattementRetraite(), Champ::RIRG);
+        ajouter("Retenue I.R.G", M(r_.RIRG),
+                x_.exoneration ? "Assiette " + M(x_.assiette) + " : pension exonérée, retenue " +
+                                     M(r_.RIRG) + "."
+                               : "Assiette " + M(x_.assiette) + ", impôt brut " + M(x_.impotBrut) +
+                                     ", moins l'abattement général " + M(x_.abattementGeneral) +
+                                     ", moins l'abattement retraité " + M(x_.abattementRetraite) +
+                                     " : " + M(r_.RIRG) + ".",
+                Champ::RIRG);
+    }
+
+    // The bracket taken: its rate above its floor, plus the tax reached at
+    // its floor by the taxed brackets below it.
+    std::string impotBrut() const {
+        const auto i = static_cast<std::size_t>(x_.tranche);
+        const TrancheBareme& tranche = b_.tranches[i];
+        if (tranche.taux.estNul())
+            return "Aucun impôt : l'assiette ne dépasse pas " + M(tranche.plafond) + ".";
+        std::string phrase = "Tranche de " + T(tranche.taux) + " au-delà de " +
+                             M(b_.plancherTranche(i)) + " : impôt brut " + M(x_.impotBrut) + ".";
+        std::size_t taxees = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            taxees += !b_.tranches[j].taux.estNul();
+        if (taxees > 0) {
+            const double base = ImpotAuPlancher(b_, i);
+            phrase.insert(phrase.find(" : impôt brut"),
+                          ", plus " + M(base) +
+                              (taxees == 1 ? " pour la tranche inférieure"
+                                           : " pour les tranches inférieures"));
+        }
+        return phrase;
+    }
+
+    std::string abattementGeneral() const {
+        const std::string part = T(b_.tauxAbattementGeneral) + " de l'impôt brut";
+        std::string phrase;
+        switch (x_.borne) {
+        case BorneAbattement::ImpotNul:
+            return "Pas d'abattement général : l'impôt brut est nul.";
+        case BorneAbattement::Aucune:
+            phrase = part + " : " + M(x_.abattementGeneral) + ", entre " +
+                     M(b_.abattementGeneralMinimum) + " et " + M(b_.abattementGeneralMaximum) + ".";
+            break;
+        case BorneAbattement::Plancher:
+            phrase = part + " font " + M(x_.abattementCalcule) + ", porté au minimum de " +
+                     M(b_.abattementGeneralMinimum) + ".";
+            break;
+        case BorneAbattement::Plafond:
+            phrase = part + " font " + M(x_.abattementCalcule) + ", borné à " +
+                     M(b_.abattementGeneralMaximum) + ".";
+            break;
+        }
+        return phrase + " Impôt après abattement : " + M(x_.impotApresAbattement) + ".";
+    }
+
+    std::string abattementRetraite() const {
+        if (x_.bandeRetraite < 0)
+            return "Pas d'abattement retraité : il ne s'applique qu'à une assiette au-delà de " +
+                   M(b_.bandes.front().plancher) + " et jusqu'à " + M(b_.bandes.back().plafond) +
+                   ".";
+        const BandeBareme& bande = b_.bandes[static_cast<std::size_t>(x_.bandeRetraite)];
+        return T(bande.taux) + " de l'impôt pour une assiette au-delà de " + M(bande.plancher) +
+               " et jusqu'à " + M(bande.plafond) + " : " +
+               (x_.abattementRetraitePlafonne ? M(x_.abattementRetraiteCalcule) + ", plafonné à " +
+                                                    M(b_.abattementRetraiteMaximum) + "."
+                                              : M(x_.abattementRetraite) + ".");
+    }
+
+    void supplements() {
+        ajouter("Majoration Conjoint", M(r_.MajC),
+                r_.MajC != 0 ? "Conjoint à charge non salarié : majoration de " + M(r_.MajC) + "."
+                             : "Pas de majoration : elle n'est due que pour un conjoint à charge "
+                               "non salarié.",
+                Champ::MajC);
+        ajouter("Net avant compléments", M(x_.netAvantComplements),
+                "Salaire principal " + M(r_.SalP) + ", moins les retenues " + M(r_.RSS) + " et " +
+                    M(r_.RIRG) + ", plus la majoration " + M(r_.MajC) + " : " +
+                    M(x_.netAvantComplements) + ".",
+                Champ::NetM);
+        complements();
+        ajouter("Mensuel Retraite Net", M(r_.NetM),
+                "Net avant compléments " + M(x_.netAvantComplements) + ", plus la revalorisation " +
+                    M(r_.Rev12) + " et le complément " + M(r_.CompDif) + " : " + M(r_.NetM) + ".",
+                Champ::NetM);
+    }
+
+    void complements() {
+        const std::string plancher = M(b_.plancherNet);
+        const std::string maximum = M(b_.revalorisationMaximum);
+        const std::string sans = !x_.anneesSuffisantes
+                                     ? "il faut au moins " + Annees(b_.anneesMinimumComplement) +
+                                           " de travail (ici " + Annees(d_.NBA) + ")."
+                                     : "le net avant compléments de " + M(x_.netAvantComplements) +
+                                           " atteint " + plancher + ".";
+        const bool aucun = !x_.anneesSuffisantes || !x_.sousPlancher;
+        ajouter("Revalorisation 2012", M(r_.Rev12),
+                aucun ? "Pas de revalorisation : " + sans
+                : x_.revalorisationPlafonnee
+                    ? "Il manque " + M(x_.manque) + " pour atteindre " + plancher +
+                          " ; la revalorisation en couvre " + maximum + " au plus."
+                    : "Ce qui manque pour atteindre " + plancher + " : " + M(r_.Rev12) + ".",
+                Champ::Rev12);
+        ajouter("Complément Différenciel", M(r_.CompDif),
+                aucun ? "Pas de complément : " + sans
+                : x_.revalorisationPlafonnee
+                    ? "Le reste du manque au-delà des " + maximum +
+                          " de la revalorisation : " + M(r_.CompDif) + "."
+                    : "Pas de complément : la revalorisation suffit à atteindre " + plancher + ".",
+                Champ::CompDif);
+    }
+
+    void allocation() {
+        std::string phrase;
+        const std::int64_t pleinTaux = b_.enfantsPleinTaux;
+        if (d_.AllFam != 1) {
+            phrase = "Pas d'allocation familiale demandée.";
+        } else if (d_.NbrEnf <= pleinTaux) {
+            phrase = Enfants(d_.NbrEnf) + " à " + M(b_.allocationParEnfant) + " : " +
+                     M(r_.AllocFam) + ".";
+        } else {
+            phrase = M(b_.allocationParEnfant) + " pour chacun des " + std::to_string(pleinTaux) +
+                     " premiers enfants et " + M(b_.allocationParEnfantSuivant) +
+                     " pour chacun des " + std::to_string(std::int64_t{d_.NbrEnf} - pleinTaux) +
+                     " suivants : " + M(r_.AllocFam) + ".";
+        }
+        ajouter("Allocation familiale", M(r_.AllocFam), phrase, Champ::NetMAF);
+        ajouter("Mensuel Retraite Net + Alloc. Fam.", M(r_.NetMAF),
+                "Mensuel retraite net " + M(r_.NetM) + " plus l'allocation familiale " +
+                    M(r_.AllocFam) + " : " + M(r_.NetMAF) + ".",
+                Champ::NetMAF);
+    }
+
+    const TDonneesCalcul& d_;
+    const TResultatCalcul& r_;
+    const TDetailCalcul& x_;
+    const TBareme& b_;
+    std::vector<TEtape> e_;
+};
+
 } // namespace
 
 std::vector<TEtape> ExpliquerCalcul(const TDonneesCalcul& d, const TResultatCalcul& r,
-                                    const TDetailCalcul& x, bool avecAllocation) {
-    std::vector<TEtape> e;
-    const auto ajouter = [&e](std::string nom, std::string montant, std::string phrase,
-                              std::optional<Champ> champ) {
-        e.push_back({std::move(nom), std::move(montant), std::move(phrase), champ});
-    };
-
-    ajouter("Taux Années de Travail", FormatTaux(r.TxReel),
-            Annees(d.NBA) + " de travail à 2.5 % par année donnent " + FormatTaux(r.TxReel) + ".",
-            Champ::TxReel);
-
-    ajouter("Taux de Calcul", FormatTaux(r.TxMax),
-            x.tauxPlafonne ? "Le taux est limité à 80 % : " + FormatTaux(r.TxReel) + " devient " +
-                                 FormatTaux(r.TxMax) + "."
-                           : "Le taux de " + FormatTaux(r.TxReel) +
-                                 " ne dépasse pas le maximum de 80 % : il est retenu tel quel.",
-            Champ::TxMax);
-
-    ajouter("Salaire Principal", M(r.SalP),
-            FormatTaux(r.TxMax) + " du mensuel moyen des bruts de " + M(d.SMB5A) + " : " +
-                M(r.SalP) + ".",
-            Champ::SalP);
-
-    ajouter("Retenue Sécurité Sociale", M(r.RSS),
-            x.retenueSecuriteSociale
-                ? "2 % du salaire principal, car il dépasse 15000.00 : " + M(r.RSS) + "."
-                : "Pas de retenue : le salaire principal de " + M(r.SalP) +
-                      " ne dépasse pas 15000.00.",
-            Champ::RSS);
-
-    // The income tax, from its base to the deduction.
-    ajouter("Assiette de l'impôt", M(x.assiette),
-            "Salaire principal moins retenue sécurité sociale : " + M(x.assiette) + ".",
-            Champ::RIRG);
-
-    std::string brut;
-    switch (x.tranche) {
-    case TrancheImpot::Exoneree:
-        brut = "Aucun impôt : l'assiette ne dépasse pas 10000.00.";
-        break;
-    case TrancheImpot::Vingt:
-        brut = "Tranche de 20 % au-delà de 10000.00 : impôt brut " + M(x.impotBrut) + ".";
-        break;
-    case TrancheImpot::Trente:
-        brut = "Tranche de 30 % au-delà de 30000.00, plus 4000.00 pour la tranche inférieure : "
-               "impôt brut " +
-               M(x.impotBrut) + ".";
-        break;
-    case TrancheImpot::TrenteCinq:
-        brut = "Tranche de 35 % au-delà de 120000.00, plus 31000.00 pour les tranches "
-               "inférieures : impôt brut " +
-               M(x.impotBrut) + ".";
-        break;
-    }
-    ajouter("Impôt brut", M(x.impotBrut), brut, Champ::RIRG);
-
-    std::string general;
-    switch (x.borne) {
-    case BorneAbattement::ImpotNul:
-        general = "Pas d'abattement général : l'impôt brut est nul.";
-        break;
-    case BorneAbattement::Aucune:
-        general = "40 % de l'impôt brut : " + M(x.abattementGeneral) + ", entre 1000.00 et 1500.00.";
-        break;
-    case BorneAbattement::Plancher:
-        general = "40 % de l'impôt brut font " + M(x.abattementCalcule) +
-                  ", porté au minimum de 1000.00.";
-        break;
-    case BorneAbattement::Plafond:
-        general = "40 % de l'impôt brut font " + M(x.abattementCalcule) +
-                  ", borné à 1500.00.";
-        break;
-    }
-    if (x.borne != BorneAbattement::ImpotNul)
-        general += " Impôt après abattement : " + M(x.impotApresAbattement) + ".";
-    ajouter("Abattement général", M(x.abattementGeneral), general, Champ::RIRG);
-
-    ajouter("Exonération des petites pensions", M(x.impotAvantRetraite),
-            x.exoneration ? "L'assiette de " + M(x.assiette) +
-                                " ne dépasse pas 20000.00 : la pension est exonérée d'impôt."
-                          : "L'assiette de " + M(x.assiette) +
-                                " dépasse 20000.00 : pas d'exonération.",
-            Champ::RIRG);
-
-    std::string retraite;
-    if (x.bandeRetraite == 0) {
-        retraite = "Pas d'abattement retraité : il ne s'applique qu'à une assiette au-delà de "
-                   "20000.00 et jusqu'à 40000.00.";
-    } else {
-        retraite = std::string(FacteurBande(x.bandeRetraite)) + " de l'impôt pour une assiette " +
-                   TexteBande(x.bandeRetraite) + " : ";
-        retraite += x.abattementRetraitePlafonne
-                        ? M(x.abattementRetraiteCalcule) + ", plafonné à 1000.00."
-                        : M(x.abattementRetraite) + ".";
-    }
-    ajouter("Abattement retraité", M(x.abattementRetraite), retraite, Champ::RIRG);
-
-    std::string irg;
-    if (x.exoneration) {
-        irg = "Assiette " + M(x.assiette) + " : pension exonérée, retenue " + M(r.RIRG) + ".";
-    } else {
-        irg = "Assiette " + M(x.assiette) + ", impôt brut " + M(x.impotBrut) +
-              ", moins l'abattement général " + M(x.abattementGeneral) +
-              ", moins l'abattement retraité " + M(x.abattementRetraite) + " : " + M(r.RIRG) + ".";
-    }
-    ajouter("Retenue I.R.G", M(r.RIRG), irg, Champ::RIRG);
-
-    ajouter("Majoration Conjoint", M(r.MajC),
-            r.MajC != 0 ? "Conjoint à charge non salarié : majoration de " + M(r.MajC) + "."
-                        : "Pas de majoration : elle n'est due que pour un conjoint à charge non "
-                          "salarié.",
-            Champ::MajC);
-
-    ajouter("Net avant compléments", M(x.netAvantComplements),
-            "Salaire principal " + M(r.SalP) + ", moins les retenues " + M(r.RSS) + " et " +
-                M(r.RIRG) + ", plus la majoration " + M(r.MajC) + " : " +
-                M(x.netAvantComplements) + ".",
-            Champ::NetM);
-
-    const std::string raisonSansComplement =
-        !x.anneesSuffisantes ? "il faut au moins 15 années de travail (ici " + Annees(d.NBA) + ")."
-                             : "le net avant compléments de " + M(x.netAvantComplements) +
-                                   " atteint 15000.00.";
-    std::string revalorisation;
-    if (!x.anneesSuffisantes || !x.sousPlancher)
-        revalorisation = "Pas de revalorisation : " + raisonSansComplement;
-    else if (x.revalorisationPlafonnee)
-        revalorisation = "Il manque " + M(x.manque) +
-                         " pour atteindre 15000.00 ; la revalorisation en couvre 1500.00 au plus.";
-    else
-        revalorisation = "Ce qui manque pour atteindre 15000.00 : " + M(r.Rev12) + ".";
-    ajouter("Revalorisation 2012", M(r.Rev12), revalorisation, Champ::Rev12);
-
-    std::string complement;
-    if (!x.anneesSuffisantes || !x.sousPlancher)
-        complement = "Pas de complément : " + raisonSansComplement;
-    else if (x.revalorisationPlafonnee)
-        complement = "Le reste du manque au-delà des 1500.00 de la revalorisation : " +
-                     M(r.CompDif) + ".";
-    else
-        complement = "Pas de complément : la revalorisation suffit à atteindre 15000.00.";
-    ajouter("Complément Différenciel", M(r.CompDif), complement, Champ::CompDif);
-
-    ajouter("Mensuel Retraite Net", M(r.NetM),
-            "Net avant compléments " + M(x.netAvantComplements) + ", plus la revalorisation " +
-                M(r.Rev12) + " et le complément " + M(r.CompDif) + " : " + M(r.NetM) + ".",
-            Champ::NetM);
-
-    if (!avecAllocation)
-        return e;
-
-    std::string allocation;
-    if (d.AllFam != 1) {
-        allocation = "Pas d'allocation familiale demandée.";
-    } else if (d.NbrEnf <= 5) {
-        allocation = Enfants(d.NbrEnf) + " à 600.00 : " + M(r.AllocFam) + ".";
-    } else {
-        allocation = "600.00 pour chacun des 5 premiers enfants et 300.00 pour chacun des " +
-                     std::to_string(static_cast<std::int64_t>(d.NbrEnf) - 5) + " suivants : " +
-                     M(r.AllocFam) + ".";
-    }
-    ajouter("Allocation familiale", M(r.AllocFam), allocation, Champ::NetMAF);
-
-    ajouter("Mensuel Retraite Net + Alloc. Fam.", M(r.NetMAF),
-            "Mensuel retraite net " + M(r.NetM) + " plus l'allocation familiale " +
-                M(r.AllocFam) + " : " + M(r.NetMAF) + ".",
-            Champ::NetMAF);
-    return e;
+                                    const TDetailCalcul& x, bool avecAllocation,
+                                    const TBareme& bareme) {
+    return Redaction(d, r, x, bareme).etapes(avecAllocation);
 }
 
 std::string ExplicationChamp(const std::vector<TEtape>& etapes, Champ champ) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Bareme.h"
 #include "Champs.h"
 #include "Pension.h"
 
@@ -36,9 +37,12 @@ struct TCalculDetaille {
 // gross tax, the general abatement, the exemption and the retiree abatement,
 // and, before the supplements and the last field, the net before supplements
 // and the family allowance. With `avecAllocation` false (the children count
-// was refused), the allowance and the last field are left out.
+// was refused), the allowance and the last field are left out. The rates,
+// thresholds and caps the sentences quote are those of `bareme`, the table
+// the calculation ran with.
 std::vector<TEtape> ExpliquerCalcul(const TDonneesCalcul& donnees, const TResultatCalcul& resultat,
-                                    const TDetailCalcul& detail, bool avecAllocation = true);
+                                    const TDetailCalcul& detail, bool avecAllocation = true,
+                                    const TBareme& bareme = Bareme);
 
 // The explanation of one result field: the sentences of the steps that lead
 // to it, one a line.

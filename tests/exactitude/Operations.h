@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Bits.h"
+#include "BaremeEtendu.h"
 #include "ConstantesEtendues.h"
 #include "EtenduLogiciel.h"
 
@@ -101,9 +102,11 @@ inline BitsEtendu Operande(Generateur& g, Sorte sorte, const BitsEtendu& autre) 
     }
     case Sorte::Constante: {
         using K = ConstantesEtendues<EtenduLogiciel>;
+        using R = ConstantesBareme<EtenduLogiciel, Bareme>;
         const EtenduLogiciel constantes[] = {
-            K::Taux002, K::Taux020, K::Taux030, K::Taux035, K::Taux040, K::Taux080,
-            K::Taux060, K::Taux010, K::ImpotHautTranche2,
+            R::SecuriteSociale, R::TauxTranches[1], R::TauxTranches[2], R::TauxTranches[3],
+            R::AbattementGeneral, R::TauxBandes[0], R::TauxBandes[1], R::TauxBandes[3],
+            R::BasesTranches[3],
             K::Puissances1[g.sous(32)], K::Puissances32[g.sous(16)], K::Puissances512[g.sous(10)],
             EtenduLogiciel(100.0), EtenduLogiciel(15000.0), EtenduLogiciel(2.5),
             EtenduLogiciel(10), EtenduLogiciel(static_cast<std::int32_t>(g.sous(10)))};

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BaremeEtendu.h"
 #include "Bits.h"
 #include "ConstantesEtendues.h"
 #include "Erreurs.h"
@@ -195,32 +196,49 @@ TYPED_TEST(FormatEtendu, EchecsAuStockageEtALaDivision) {
     EXPECT_EQ((E(0x1p-1000) * E(0x1p-100)).enDouble(), 0.0); // underflow is silent
 }
 
-// Each constant is the extended value nearest to its exact definition.
+// The constants the calculation draws from its table of rules: each rate the
+// extended value nearest to its exact definition, the tax at the floor of
+// each bracket the extended result of the brackets below; pinned to their
+// bits, the values the calculation has always been computed with.
 struct Constante {
     const char* nom;
-    PartiesEtendu parties;
+    std::uint64_t significande;
+    std::int32_t exposant;
     std::int64_t numerateur, denominateur; // a rate: the quotient of two integers
 };
 
 const Constante Taux[] = {
-    {"0,02", parties::Taux002, 2, 100},  {"0,20", parties::Taux020, 20, 100},
-    {"0,30", parties::Taux030, 30, 100}, {"0,35", parties::Taux035, 35, 100},
-    {"0,40", parties::Taux040, 40, 100}, {"0,80", parties::Taux080, 80, 100},
-    {"0,60", parties::Taux060, 60, 100}, {"0,10", parties::Taux010, 10, 100},
+    {"0,02", 0xA3D70A3D70A3D70Au, -6, 2, 100},  {"0,20", 0xCCCCCCCCCCCCCCCDu, -3, 20, 100},
+    {"0,30", 0x999999999999999Au, -2, 30, 100}, {"0,35", 0xB333333333333333u, -2, 35, 100},
+    {"0,40", 0xCCCCCCCCCCCCCCCDu, -2, 40, 100}, {"0,80", 0xCCCCCCCCCCCCCCCDu, -1, 80, 100},
+    {"0,60", 0x999999999999999Au, -1, 60, 100}, {"0,10", 0xCCCCCCCCCCCCCCCDu, -4, 10, 100},
 };
 
 TYPED_TEST(FormatEtendu, TauxDeLeurDefinition) {
     using E = TypeParam;
-    for (const Constante& c : Taux) {
+    using K = ConstantesBareme<E, Bareme>;
+    const E duBareme[] = {K::SecuriteSociale, K::TauxTranches[1], K::TauxTranches[2],
+                          K::TauxTranches[3],  K::AbattementGeneral, K::TauxBandes[0],
+                          K::TauxBandes[1],    K::TauxBandes[3]};
+    for (std::size_t i = 0; i < std::size(Taux); ++i) {
+        const Constante& c = Taux[i];
         // One correctly rounded division of two exact integers.
         const E defini = E(static_cast<std::int32_t>(c.numerateur)) /
                          E(static_cast<std::int32_t>(c.denominateur));
-        EXPECT_EQ(Texte(Construire<E>(c.parties).bits()), Texte(defini.bits())) << c.nom;
+        EXPECT_EQ(Texte(Construire<E>({c.significande, c.exposant}).bits()), Texte(defini.bits()))
+            << c.nom;
+        EXPECT_EQ(Texte(duBareme[i].bits()), Texte(defini.bits())) << c.nom;
     }
-    using K = ConstantesEtendues<E>;
-    const E haut = E(90000) * K::Taux030 + E(4000);
-    EXPECT_EQ(Texte(K::ImpotHautTranche2.bits()), Texte(haut.bits()));
-    EXPECT_EQ(Texte(K::ImpotHautTranche2.bits()), Texte(B(0xF230000000000001u, 0x3FFF + 14)));
+    EXPECT_EQ(Texte(K::TauxBandes[2].bits()), Texte(K::TauxTranches[2].bits()));
+    // The tax at the floor of each bracket: none, 4000 exactly, and the
+    // extended result of 90000 x 0.30 + 4000, one unit in the last place
+    // above 31000 (2^-49).
+    EXPECT_FALSE(K::AvecBase(0));
+    EXPECT_FALSE(K::AvecBase(1));
+    EXPECT_EQ(Texte(K::BasesTranches[2].bits()), Texte(E(4000.0).bits()));
+    const E haut = E(90000) * K::TauxTranches[2] + E(4000);
+    EXPECT_EQ(Texte(K::BasesTranches[3].bits()), Texte(haut.bits()));
+    EXPECT_EQ(Texte(K::BasesTranches[3].bits()), Texte(B(0xF230000000000001u, 0x3FFF + 14)));
 }
 
 TYPED_TEST(FormatEtendu, PuissancesDeDixExactesJusquA27) {
@@ -270,7 +288,7 @@ TEST(ConstantesEtendues, PuissancesLesPlusProches) {
     const long double taux[] = {0.02L, 0.20L, 0.30L, 0.35L, 0.40L, 0.80L, 0.60L, 0.10L};
     for (std::size_t i = 0; i < std::size(Taux); ++i)
         EXPECT_EQ(Texte(EtenduX87::natif(taux[i]).bits()),
-                  Texte(Construire<EtenduLogiciel>(Taux[i].parties).bits()))
+                  Texte(Construire<EtenduLogiciel>({Taux[i].significande, Taux[i].exposant}).bits()))
             << Taux[i].nom;
 #endif
 }
