@@ -7,6 +7,18 @@
 
 namespace pension {
 
+std::string SensCodes(std::string_view groupe) {
+    std::string sens;
+    const auto entrees = disposition::Nomme(groupe).entrees;
+    for (std::size_t i = 0; i < entrees.size(); ++i) {
+        if (i > 0)
+            sens += ", ";
+        sens += std::to_string(i) + " ";
+        sens += entrees[i];
+    }
+    return sens;
+}
+
 std::optional<std::string> RefusCode(std::string_view texte, int maximum, std::string_view sens) {
     std::int32_t valeur = 0;
     try {

@@ -1,21 +1,28 @@
 // The coded inputs of a case, family situation and family allowance: their
-// meanings, and the refusal of a code that has none. The calculation takes
-// any integer for them without a word; the command line and the batch mode
-// refuse the codes outside their meanings with the same text.
+// meanings, the entries of their radio groups in the window, and the refusal
+// of a code that has none. The calculation takes any integer for them without
+// a word; the command line and the batch mode refuse the codes outside their
+// meanings with the same text.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "Disposition.h"
+
 namespace pension {
 
-inline constexpr std::string_view SensSituation =
-    "0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non salarié), "
-    "2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf";
-inline constexpr std::string_view SensAllocation = "0 Non, 1 Oui";
-inline constexpr int SituationMaximum = 4;
-inline constexpr int AllocationMaximum = 1;
+// The meanings of the codes of a radio group of the window: each entry's
+// index and caption, "0 Non, 1 Oui".
+std::string SensCodes(std::string_view groupe);
+
+inline const std::string SensSituation = SensCodes("SF");
+inline const std::string SensAllocation = SensCodes("AllFam");
+inline constexpr int SituationMaximum =
+    static_cast<int>(disposition::Nomme("SF").entrees.size()) - 1;
+inline constexpr int AllocationMaximum =
+    static_cast<int>(disposition::Nomme("AllFam").entrees.size()) - 1;
 
 // The refusal of a code that reads as an integer outside 0 to `maximum`,
 // quoting the text as given: "7 n'est pas une valeur possible (0 Non, 1 Oui)".

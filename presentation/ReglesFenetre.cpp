@@ -1,5 +1,6 @@
 #include "ReglesFenetre.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Affichage.h"
@@ -11,10 +12,11 @@ namespace pension {
 
 namespace {
 
-std::vector<std::u16string> Liste(int premier, int dernier) {
+// The items of a list of the window.
+std::vector<std::u16string> Liste(std::string_view nom) {
     std::vector<std::u16string> liste;
-    for (int n = premier; n <= dernier; ++n)
-        liste.push_back(EnUtf16(std::to_string(n)));
+    for (const std::string_view entree : disposition::Nomme(nom).entrees)
+        liste.push_back(EnUtf16(entree));
     return liste;
 }
 
@@ -38,11 +40,11 @@ bool CommencePar(std::u16string_view entree, std::u16string_view debut) {
 } // namespace
 
 std::vector<std::u16string> ListeAnnees() {
-    return Liste(5, 40);
+    return Liste("NBA");
 }
 
 std::vector<std::u16string> ListeEnfants() {
-    return Liste(0, 15);
+    return Liste("NbrEnf");
 }
 
 bool TexteAccepte(std::u16string_view texte) {
@@ -65,6 +67,29 @@ ResultatSortie RegleSortie(std::string_view texte) {
         r.erreur = pension::TexteBoiteErreur(e.what());
     }
     return r;
+}
+
+bool SortieSurveillee(std::string_view controle) {
+    return controle == "SMB5A" ||
+           std::find(NomsChamps.begin(), NomsChamps.end(), controle) != NomsChamps.end();
+}
+
+Sortie QuitterControle(std::string_view quitte, std::u16string_view salaire, std::size_t selDebut,
+                       std::size_t selFin, bool parAppui) {
+    Sortie s;
+    if (!SortieSurveillee(quitte))
+        return s;
+    s.regle = true;
+    const ResultatSortie r = RegleSortie(EnUtf8(salaire));
+    s.accepte = r.accepte;
+    if (r.accepte) {
+        s.texte = EnUtf16(r.texte);
+        s.toutSelectionner = !salaire.empty() && selDebut == 0 && selFin == salaire.size();
+    } else {
+        s.erreur = r.erreur;
+        s.avalerAppui = parAppui;
+    }
+    return s;
 }
 
 EtatEnfants RegleAllocation(int index) {

@@ -14,25 +14,23 @@
 #include <string_view>
 #include <vector>
 
+#include "Champs.h"
+#include "Disposition.h"
+
 namespace pension {
 
 // Title of the program, of the message box and of the error box.
 inline constexpr std::string_view TitreApplication = "Calcul de Pension Retraite";
 // Title of the calculator window, with its trailing blank.
-inline constexpr std::string_view TitreFenetre = "Calcul Pension de Retraite (Mr T. VARNOLEC) ";
+inline constexpr std::string_view TitreFenetre = disposition::Fenetre().texte;
 
 // The banner's credits line.
 inline constexpr std::u16string_view TexteDefil =
     u"\u00a7          Mr:  T.  VARNOLEC   email: t.varnolec@example.org   ORBALINE          \u00a7";
 
-// The initial texts of the ten result fields, which the Clear command writes
-// back, in writing order (TxReel, TxMax, SalP, RSS, RIRG, MajC, Rev12,
-// CompDif, NetM, NetMAF).
-inline constexpr std::array<std::string_view, 10> TextesEffaces = {
-    "0.00%", "0.00%", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
-
-// Text of the children count when the allowance is not claimed.
-inline constexpr std::string_view TexteInitialEnfants = "0";
+// Text of the children count when the allowance is not claimed: its text
+// before any choice.
+inline constexpr std::string_view TexteInitialEnfants = disposition::Nomme("NbrEnf").texte;
 
 // The lists of the two combo boxes: years "5" to "40", children "0" to "15".
 std::vector<std::u16string> ListeAnnees();
@@ -58,6 +56,34 @@ struct ResultatSortie {
 };
 // The exit rule without exceptions: the new text, or the error box's text.
 ResultatSortie RegleSortie(std::string_view texte);
+
+// The controls whose leaving runs the exit rule: the average gross and the
+// ten result fields.
+bool SortieSurveillee(std::string_view controle);
+
+// What leaving a control for another control of the window does. The exit
+// rule runs when the control left is watched; the average gross then shows
+// its text reformatted, selected whole again if it was selected whole (so
+// that a digit typed after coming back replaces it). A text that is not a
+// number stays as it is and the error box shows; if a pointer press moved
+// the focus, that press is swallowed once the box is closed, so that no
+// button is left pressed, or clicked, behind the box. Leaving for another
+// window or for a box runs nothing: the fronts only ask when the focus went
+// to another control of the window.
+struct Sortie {
+    bool regle = false;            // the exit rule ran
+    bool accepte = false;          // the text was a number
+    std::u16string texte;          // the average gross's new text, when accepted
+    bool toutSelectionner = false; // its whole text selected again
+    std::string erreur;            // the error box's text, when refused
+    bool avalerAppui = false;      // the pointer press that moved the focus is swallowed
+};
+Sortie QuitterControle(std::string_view quitte, std::u16string_view salaire, std::size_t selDebut,
+                       std::size_t selFin, bool parAppui);
+
+// The banner turns every this many milliseconds, from the window's creation
+// on.
+inline constexpr int PeriodeBandeau = 200;
 
 // Allowance switch for the selected entry of AllFam: "Non" (0) disables the
 // children count and resets its text to "0"; "Oui" (1) enables it and keeps

@@ -12,12 +12,16 @@ namespace {
 // List rows of the designed height.
 class LigneListe : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit LigneListe(const ComboSaisie* combo) : QStyledItemDelegate(combo->view()), combo_(combo) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        s.setHeight(16);
+        if (combo_->hauteurLignes() > 0)
+            s.setHeight(combo_->hauteurLignes());
         return s;
     }
+
+private:
+    const ComboSaisie* combo_;
 };
 
 } // namespace
@@ -29,7 +33,7 @@ ComboSaisie::ComboSaisie(QWidget* parent) : QComboBox(parent) {
     // The list changes on the wheel once the box has the focus, but the
     // wheel does not give it the focus.
     setFocusPolicy(Qt::StrongFocus);
-    view()->setItemDelegate(new LigneListe(view()));
+    view()->setItemDelegate(new LigneListe(this));
     brancherEdition();
 }
 

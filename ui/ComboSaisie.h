@@ -12,6 +12,7 @@
 class ComboSaisie : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QString texteInitial READ currentText WRITE setTexteInitial)
+    Q_PROPERTY(int hauteurLignes READ hauteurLignes WRITE setHauteurLignes)
 
 public:
     explicit ComboSaisie(QWidget* parent = nullptr);
@@ -20,6 +21,10 @@ public:
     void setTexteInitial(const QString& texte);
     // An entry of the list is selected.
     bool entreeChoisie() const { return currentIndex() >= 0; }
+    // The height of the list's rows, in pixels at 96 dots per inch; the
+    // style's own when 0.
+    int hauteurLignes() const { return hauteurLignes_; }
+    void setHauteurLignes(int pixels) { hauteurLignes_ = pixels; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -28,4 +33,6 @@ private:
     void brancherEdition();
     // No entry selected, the text, caret and highlight kept as they are.
     void deselectionner();
+
+    int hauteurLignes_ = 0;
 };

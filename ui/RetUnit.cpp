@@ -25,148 +25,22 @@
 
 #include <algorithm>
 
+#include "Accessibilite.h"
 #include "Affichage.h"
+#include "Apparence.h"
 #include "BoiteErreur.h"
 #include "ComboSaisie.h"
 #include "Contraste.h"
 #include "Explication.h"
 #include "FenetreDetail.h"
+#include "Disposition.h"
+#include "RadioGroup.h"
 #include "ReglesFenetre.h"
 #include "ui_RetUnit.h"
 
 const QString TRetCalc::TexteDefil = QString::fromStdU16String(std::u16string(pension::TexteDefil));
 
 namespace {
-
-// Fonts the designed window names, and free fonts that stand in for them
-// where they are not installed (DejaVu Sans also has the Arabic glyphs).
-void SubstituerPolices() {
-    static const bool fait = [] {
-        QFont::insertSubstitutions(
-            QStringLiteral("MS Sans Serif"),
-            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(
-            QStringLiteral("@Arial Unicode MS"),
-            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Arabic Transparent"),
-                                   {QStringLiteral("DejaVu Sans")});
-        return true;
-    }();
-    (void)fait;
-}
-
-// The layout gives fonts in points; they are drawn at the pixel heights of
-// the design at 96 dots per inch (8 points 11 pixels, 10 points 13, 12
-// points 16), which the toolkit scales with the screen.
-void PolicesEnPixels(QWidget* racine) {
-    QList<QWidget*> widgets = racine->findChildren<QWidget*>();
-    widgets.prepend(racine);
-    for (QWidget* w : widgets) {
-        if (!w->testAttribute(Qt::WA_SetFont))
-            continue;
-        QFont f = w->font();
-        if (f.pointSizeF() > 0) {
-            f.setPixelSize(qRound(f.pointSizeF() * 96.0 / 72.0));
-            w->setFont(f);
-        }
-    }
-}
-
-// Captions are never cut, whatever the width of the stand-in font. Those
-// beside a field end where the designed ones end, lined up against their
-// fields: right-aligned on their designed right edge, and never under their
-// field (a designed edge past the field's is taken back to 2 pixels before
-// it, as its neighbours are). Other captions take the size of their text from
-// their left edge, as the designed ones do.
-void AjusterLibelles(QWidget* racine) {
-    for (QLabel* libelle : racine->findChildren<QLabel*>()) {
-        if (!libelle->pixmap().isNull() || libelle->frameShape() != QFrame::NoFrame ||
-            libelle->text().isEmpty())
-            continue;
-        const int largeurTexte = libelle->fontMetrics().horizontalAdvance(libelle->text()) + 2;
-        const QWidget* champ = libelle->buddy();
-        if (champ == nullptr) {
-            libelle->resize(largeurTexte, libelle->height());
-            continue;
-        }
-        int droite = libelle->x() + libelle->width();
-        if (champ->parentWidget() == libelle->parentWidget() && droite > champ->x())
-            droite = champ->x() - 2;
-        const int largeur = std::max(largeurTexte, droite - libelle->x());
-        libelle->setGeometry(droite - largeur, libelle->y(), largeur, libelle->height());
-        libelle->setAlignment((libelle->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight);
-    }
-}
-
-// A combo box as screen readers see it: announced by its accessible name when
-// it has one (the toolkit's own announces its text there on this system),
-// its text as its value; its children are its list and, when editable, its
-// edit; opening the list is its action.
-class AccessibiliteCombo : public QAccessibleWidget {
-public:
-    explicit AccessibiliteCombo(QComboBox* combo)
-        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
-
-    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
-
-    int childCount() const override { return combo()->lineEdit() != nullptr ? 2 : 1; }
-    QAccessibleInterface* child(int index) const override {
-        if (index == 0)
-            return QAccessible::queryAccessibleInterface(combo()->view());
-        if (index == 1 && combo()->lineEdit() != nullptr)
-            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
-        return nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* enfant) const override {
-        if (enfant == nullptr)
-            return -1;
-        if (enfant->object() == combo()->view())
-            return 0;
-        if (enfant->object() != nullptr && enfant->object() == combo()->lineEdit())
-            return 1;
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        const QLineEdit* edition = combo()->lineEdit();
-        if (edition != nullptr && edition->isVisible() &&
-            QRect(edition->mapToGlobal(QPoint(0, 0)), edition->size()).contains(x, y))
-            return child(1);
-        return nullptr;
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && !combo()->accessibleName().isEmpty())
-            return combo()->accessibleName();
-        if (t == QAccessible::Name || t == QAccessible::Value)
-            return combo()->currentText();
-        return QAccessibleWidget::text(t);
-    }
-
-    QStringList actionNames() const override {
-        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action != showMenuAction() && action != pressAction()) {
-            QAccessibleWidget::doAction(action);
-        } else if (combo()->view()->isVisible()) {
-            combo()->hidePopup();
-        } else {
-            combo()->showPopup();
-        }
-    }
-};
-
-// Top-level windows are announced as windows (frames), not as plain panes;
-// the window's combo boxes by their names.
-QAccessibleInterface* FabriqueAccessibilite(const QString& classe, QObject* objet) {
-    auto* widget = qobject_cast<QWidget*>(objet);
-    if (widget != nullptr && widget->isWindow() &&
-        (classe == QLatin1String("TRetCalc") || classe == QLatin1String("TFSplash")))
-        return new QAccessibleWidget(widget, QAccessible::Window);
-    if (classe == QLatin1String("ComboSaisie"))
-        return new AccessibiliteCombo(static_cast<ComboSaisie*>(objet));
-    return nullptr;
-}
 
 // Swallows the next mouse press on a control, then goes; if none comes by
 // the end of the current event, it goes all the same.
@@ -195,25 +69,11 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
 } // namespace
-
-bool InstallerTextesQtFrancais() {
-    static QTranslator traduction;
-    static const bool installee = [] {
-        return traduction.load(QStringLiteral("qtbase_fr"),
-                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-               QCoreApplication::installTranslator(&traduction);
-    }();
-    return installee;
-}
-
-void InstallerAccessibiliteFenetres() {
-    static const bool installe = [] {
-        QAccessible::installFactory(FabriqueAccessibilite);
-        return true;
-    }();
-    (void)installe;
-}
 
 TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     // Before any control exists, so that screen readers see each one as it
@@ -222,21 +82,13 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     SubstituerPolices();
     Q_INIT_RESOURCE(retraite);
     ui_->setupUi(this);
-    PolicesEnPixels(this);
-    AjusterLibelles(this);
+    PolicesEnPixels(*this);
+    AjusterLibelles(*this);
     fixerOrdreTabulation();
-    // Screen readers announce each field with its caption: the labels are
-    // the buddies of their fields; groups carry their own titles; the
-    // children count is named after the frame behind it.
-    for (QGroupBox* groupe :
-         {static_cast<QGroupBox*>(ui_->SF), static_cast<QGroupBox*>(ui_->AllFam), ui_->GroupBox1,
-          ui_->GroupBox2, ui_->GroupBox3})
-        groupe->setAccessibleName(groupe->title());
-    ui_->NbrEnf->setAccessibleName(ui_->GroupBox3->title());
-    ui_->NbrEnf->setAccessibleDescription(ui_->GroupBox3->title());
-    ui_->NbrEnf->lineEdit()->setAccessibleName(ui_->GroupBox3->title());
-    ui_->NBA->lineEdit()->setAccessibleName(ui_->Label4->text());
-    ui_->Image1->setAccessibleName(TitreApplication);
+    // Screen readers announce each field with its caption: the captions are
+    // the buddies of their fields; the other controls are named as the
+    // layout names them.
+    NommerPourLesLecteurs(*this);
 
     // The designed text colours, kept to be fitted to each theme.
     for (QWidget* controle : findChildren<QWidget*>()) {
@@ -284,7 +136,7 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TRetCalc::changementFenetreActive);
 
     // The banner's timer runs from the window's creation on.
-    timer1_.setInterval(200);
+    timer1_.setInterval(pension::PeriodeBandeau);
     connect(&timer1_, &QTimer::timeout, this, garde(&TRetCalc::Timer1Timer));
     timer1_.start();
 
@@ -335,15 +187,19 @@ std::array<QLineEdit*, 10> TRetCalc::champsResultat() const {
 }
 
 void TRetCalc::fixerOrdreTabulation() {
-    QList<QWidget*> ordre{ui_->SMB5A};
-    for (QRadioButton* b : ui_->SF->boutons())
-        ordre.append(b);
-    ordre.append(ui_->NBA);
-    for (QRadioButton* b : ui_->AllFam->boutons())
-        ordre.append(b);
-    ordre += {ui_->NbrEnf,  ui_->RSS,   ui_->RIRG,    ui_->MajC,   ui_->Calculer,
-              ui_->Fermer,  ui_->SalP,  ui_->Effacer, ui_->TxReel, ui_->TxMax,
-              ui_->CompDif, ui_->Rev12, ui_->NetM,    ui_->NetMAF};
+    // The layout's order; a radio group is entered on its entries.
+    QList<QWidget*> ordre;
+    for (const std::string_view nom : pension::disposition::OrdreTabulation()) {
+        QWidget* controle = findChild<QWidget*>(Q(nom));
+        if (controle == nullptr)
+            continue;
+        if (auto* groupe = qobject_cast<TRadioGroup*>(controle)) {
+            for (QRadioButton* b : groupe->boutons())
+                ordre.append(b);
+        } else {
+            ordre.append(controle);
+        }
+    }
     for (qsizetype i = 0; i + 1 < ordre.size(); ++i)
         QWidget::setTabOrder(ordre[i], ordre[i + 1]);
 }
@@ -408,15 +264,31 @@ bool TRetCalc::SMB5AKeyPress(const QKeyEvent& touche) {
 }
 
 void TRetCalc::SMB5AExit() {
+    quitter(ui_->SMB5A->objectName(), nullptr);
+}
+
+bool TRetCalc::quitter(const QString& quitte, QWidget* pressee) {
     QLineEdit* salaire = ui_->SMB5A;
-    const std::string texte = pension::TexteApresSortie(salaire->text().toStdString());
-    // Tabbing into the average gross from a result field selected its whole
-    // text: it stays selected once reformatted, so the next digit replaces it.
-    const bool toutSelectionne =
-        salaire->hasSelectedText() && salaire->selectedText() == salaire->text();
-    salaire->setText(Q(texte));
-    if (toutSelectionne)
+    const auto debut = salaire->hasSelectedText() ? salaire->selectionStart() : salaire->cursorPosition();
+    const auto fin = salaire->hasSelectedText() ? salaire->selectionEnd() : salaire->cursorPosition();
+    const pension::Sortie sortie =
+        pension::QuitterControle(quitte.toStdString(), salaire->text().toStdU16String(),
+                                 static_cast<std::size_t>(debut), static_cast<std::size_t>(fin),
+                                 pressee != nullptr);
+    if (!sortie.regle)
+        return true;
+    if (!sortie.accepte) {
+        AfficherErreur(Q(sortie.erreur));
+        // The mouse press that moved the focus is delivered once this
+        // returns, after the error box: it is swallowed.
+        if (sortie.avalerAppui)
+            new AvaleurAppui(pressee);
+        return false;
+    }
+    salaire->setText(QString::fromStdU16String(sortie.texte));
+    if (sortie.toutSelectionner)
         salaire->selectAll();
+    return true;
 }
 
 void TRetCalc::AllFamClick() {
@@ -574,22 +446,13 @@ void TRetCalc::resizeEvent(QResizeEvent* event) {
 }
 
 void TRetCalc::changementFocus(QWidget* ancien, QWidget* nouveau) {
-    // The exit rule runs when the focus leaves the average gross or a result
-    // field for another control of this window: not when a box opens or
-    // another program takes the focus.
+    // Only a move to another control of this window leaves a control: not a
+    // box opening or another program taking the focus.
     if (ancien == nullptr || nouveau == nullptr || nouveau->window() != this ||
         ancien->window() != this)
         return;
-    const auto champs = champsResultat();
-    if (ancien != ui_->SMB5A && std::find(champs.begin(), champs.end(), ancien) == champs.end())
-        return;
     const bool boutonSouris = QApplication::mouseButtons() != Qt::NoButton;
-    if (!Garder([this] { SMB5AExit(); }) && boutonSouris) {
-        // The mouse press that moved the focus is delivered once this
-        // returns, after the error box: it is swallowed, so that no button is
-        // left pressed (or clicked) behind the box.
-        new AvaleurAppui(nouveau);
-    }
+    quitter(ancien->objectName(), boutonSouris ? nouveau : nullptr);
 }
 
 void TRetCalc::changementFenetreActive(QWindow* fenetre) {

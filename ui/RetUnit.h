@@ -10,7 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "Accessibilite.h"
+#include "Apparence.h"
 #include "BoiteErreur.h"
+#include "Disposition.h"
 
 class QAction;
 class QKeyEvent;
@@ -35,8 +38,8 @@ public:
     ~TRetCalc() override;
 
     // The window's client size, whatever is done to its frame.
-    static constexpr int Largeur = 497;
-    static constexpr int Hauteur = 535;
+    static constexpr int Largeur = pension::disposition::Fenetre().place.largeur;
+    static constexpr int Hauteur = pension::disposition::Fenetre().place.hauteur;
     // The credits line of the banner.
     static const QString TexteDefil;
 
@@ -70,6 +73,10 @@ private:
     // readable against its background as the theme asks.
     void appliquerTheme();
     void changementFocus(QWidget* ancien, QWidget* nouveau);
+    // Leaving the control named `quitte` for another one of the window, by a
+    // press on `pressee` (none from the keyboard): the exit rule where it
+    // applies. Tells whether the window carries on without a box.
+    bool quitter(const QString& quitte, QWidget* pressee);
     void changementFenetreActive(QWindow* fenetre);
     void fixerOrdreTabulation();
     std::array<QLineEdit*, 10> champsResultat() const;
@@ -101,14 +108,6 @@ private:
     };
     std::vector<CouleurDessinee> couleursDessinees_;
 };
-
-// Makes screen readers announce the program's windows as windows, and the
-// calculator's combo boxes by their names.
-void InstallerAccessibiliteFenetres();
-
-// The toolkit's own texts (the edits' context menus) in French, whatever the
-// system's language. Tells whether the translation was found.
-bool InstallerTextesQtFrancais();
 
 // The window's single instance.
 inline TRetCalc* RetCalc = nullptr;
