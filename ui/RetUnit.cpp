@@ -30,7 +30,7 @@
 #include "Apparence.h"
 #include "BoiteErreur.h"
 #include "ComboSaisie.h"
-#include "Contraste.h"
+#include "Theme.h"
 #include "Explication.h"
 #include "FenetreDetail.h"
 #include "Disposition.h"
@@ -154,11 +154,11 @@ TRetCalc::~TRetCalc() {
 
 void TRetCalc::appliquerTheme() {
     const QPalette theme = QGuiApplication::palette();
-    if (contraste::FautPaletteClaire(theme))
-        setPalette(contraste::PaletteClaire(theme));
+    if (theme::FautPaletteClaire(theme))
+        setPalette(theme::PaletteClaire(theme));
     else
         setPalette(QPalette());
-    const double minimum = contraste::MinimumPour(theme);
+    const double minimum = theme::MinimumPour(theme);
     // Captions and panels stand on the window's background (none fills its
     // own), buttons on their face, fields on their base. Styles shade the
     // first two slightly (inside group frames, across a button's face): the
@@ -174,7 +174,7 @@ void TRetCalc::appliquerTheme() {
             derriere = p.color(QPalette::Active, QPalette::Base);
         else if (dessinee.role == QPalette::ButtonText)
             derriere = ombre(p.color(QPalette::Active, QPalette::Button));
-        const QColor couleur = contraste::Lisible(dessinee.couleur, derriere, minimum);
+        const QColor couleur = theme::Lisible(dessinee.couleur, derriere, minimum);
         for (const auto groupe : {QPalette::Active, QPalette::Inactive})
             p.setColor(groupe, dessinee.role, couleur);
         dessinee.controle->setPalette(p);

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "ComboSaisie.h"
+#include "Disposition.h"
 #include "FixtureFenetre.h"
 #include "RadioGroup.h"
 #include "RetUnit.h"
@@ -115,13 +116,29 @@ private slots:
     }
 
     void tailleTenueMalgreLeCadre() {
-        QCOMPARE(w->size(), QSize(497, 535));
+        const pension::Rectangle fenetre = pension::disposition::Fenetre().place;
+        const QSize taille(fenetre.largeur, fenetre.hauteur);
+        QCOMPARE(w->size(), taille);
         w->resize(900, 700);
-        QCOMPARE(w->size(), QSize(497, 535));
+        QCOMPARE(w->size(), taille);
         w->showMaximized();
-        QTRY_COMPARE(w->size(), QSize(497, 535));
+        QTRY_COMPARE(w->size(), taille);
         w->showNormal();
-        QCOMPARE(w->size(), QSize(497, 535));
+        QCOMPARE(w->size(), taille);
+    }
+
+    // Every control that is not a caption stands at its place in the
+    // window's layout, the one the page draws from too.
+    void controlesASaPlace() {
+        for (const pension::Controle& c : pension::disposition::Controles()) {
+            if (c.genre == pension::Genre::Fenetre || c.genre == pension::Genre::Libelle)
+                continue;
+            auto* controle = w->findChild<QWidget*>(QString::fromUtf8(c.nom.data(),
+                                                                        qsizetype(c.nom.size())));
+            QVERIFY2(controle != nullptr, c.nom.data());
+            const pension::Rectangle p = c.place;
+            QCOMPARE(controle->geometry(), QRect(p.x, p.y, p.largeur, p.hauteur));
+        }
     }
 
     void ordreDeTabulation() {
@@ -230,12 +247,16 @@ private slots:
     void libellesAlignesSurLeurChamp_data() {
         QTest::addColumn<QString>("nom");
         QTest::addColumn<int>("droite");
-        const QList<QPair<QString, int>> libelles = {
-            {"Label1", 290},  {"Label4", 289},  {"Label8", 247}, {"Label9", 247},
-            {"Label7", 247},  {"Label2", 247},  {"Label3", 247}, {"Label5", 247},
-            {"Label11", 248}, {"Label12", 246}, {"Label6", 247}, {"Label13", 247}};
-        for (const auto& [nom, droite] : libelles)
-            QTest::newRow(qPrintable(nom)) << nom << droite;
+        // The designed right edge of each caption of a field (the layout's),
+        // taken back to 2 pixels before its field where it runs under it.
+        for (const pension::Controle& c : pension::disposition::Controles()) {
+            if (c.genre != pension::Genre::Libelle || c.compagnon.empty())
+                continue;
+            const int champ = pension::disposition::Nomme(c.compagnon).place.x;
+            const QString nom = QString::fromUtf8(c.nom.data(), qsizetype(c.nom.size()));
+            QTest::newRow(qPrintable(nom))
+                << nom << (c.place.droite() > champ ? champ - 2 : c.place.droite());
+        }
     }
 
     void libellesAlignesSurLeurChamp() {

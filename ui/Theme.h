@@ -1,25 +1,23 @@
-// Colours that stay readable on any desktop theme: the contrast of a text
-// against its background as screen-reading guidelines measure it, and the
-// palette the window falls back to where the theme's background is dark.
+// Colours that stay readable on any desktop theme: the readable shades of
+// the designed colours (the front model's rule) on the theme's backgrounds,
+// and the palette the window falls back to where the theme's background is
+// dark.
 #pragma once
 
 #include <QColor>
 #include <QPalette>
 
-namespace contraste {
+#include "Contraste.h"
 
-// Minimum contrast of text against its background; high-contrast themes ask
-// for the enhanced level.
-inline constexpr double Minimum = 4.5;
-inline constexpr double MinimumHautContraste = 7.0;
+namespace theme {
 
 // The contrast the window's texts must reach under this theme palette: the
 // enhanced level under a high-contrast theme, one whose text stands on its
 // background at 19.5 to 1 or more (black on white, white on black).
 double MinimumPour(const QPalette& theme);
 
-// The colour itself when it reaches `minimum` against the light background
-// `fond`; otherwise the nearest darker shade of the same hue that does.
+// The readable shade of a designed colour against the light background
+// `fond` (pension::contraste::Lisible), its transparency kept.
 QColor Lisible(const QColor& texte, const QColor& fond, double minimum);
 
 // The designed light look: the system button-face background and black
@@ -32,4 +30,4 @@ QPalette PaletteClaire(const QPalette& theme);
 // designed colours (black text on it would not reach 10 to 1).
 bool FautPaletteClaire(const QPalette& theme);
 
-} // namespace contraste
+} // namespace theme

@@ -1,36 +1,30 @@
-#include "Contraste.h"
+#include "Theme.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace contraste {
+namespace theme {
 
 namespace {
 
-double Lineaire(int composante) {
-    const double c = composante / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+using pension::contraste::Rapport;
 
-// The designed background: the system button-face colour.
-const QColor FaceBouton(240, 240, 240);
-
-// Relative luminance of an sRGB colour (0 for black, 1 for white).
-double Luminance(const QColor& couleur) {
+pension::Couleur C(const QColor& couleur) {
     const QColor c = couleur.toRgb();
-    return 0.2126 * Lineaire(c.red()) + 0.7152 * Lineaire(c.green()) + 0.0722 * Lineaire(c.blue());
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
 }
 
-// Contrast ratio of two colours, from 1 (same luminance) to 21.
 double Rapport(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return Rapport(C(a), C(b));
 }
+
+const QColor FaceBouton(pension::contraste::FaceBouton.r, pension::contraste::FaceBouton.g,
+                        pension::contraste::FaceBouton.b);
 
 // A background light enough for the designed colours.
 bool FondClair(const QColor& fond) {
-    return Rapport(fond, Qt::black) >= 10.0;
+    return Rapport(fond, QColor(Qt::black)) >= 10.0;
 }
 
 } // namespace
@@ -38,24 +32,14 @@ bool FondClair(const QColor& fond) {
 double MinimumPour(const QPalette& theme) {
     const bool hautContraste = Rapport(theme.color(QPalette::Active, QPalette::WindowText),
                                        theme.color(QPalette::Active, QPalette::Window)) >= 19.5;
-    return hautContraste ? MinimumHautContraste : Minimum;
+    return hautContraste ? pension::contraste::MinimumHautContraste : pension::contraste::Minimum;
 }
 
 QColor Lisible(const QColor& texte, const QColor& fond, double minimum) {
-    const QColor depart = texte.toRgb();
-    if (Rapport(depart, fond) >= minimum)
+    if (Rapport(texte, fond) >= minimum)
         return texte;
-    // Step by step towards black, every component scaled alike, which keeps
-    // the hue.
-    QColor c = depart;
-    for (int pas = 1; pas <= 255; ++pas) {
-        auto composante = [&](int v) { return v * (255 - pas) / 255; };
-        c = QColor(composante(depart.red()), composante(depart.green()), composante(depart.blue()),
-                   depart.alpha());
-        if (Rapport(c, fond) >= minimum)
-            break;
-    }
-    return c;
+    const pension::Couleur c = pension::contraste::Lisible(C(texte), C(fond), minimum);
+    return QColor(c.r, c.g, c.b, texte.toRgb().alpha());
 }
 
 QPalette PaletteClaire(const QPalette& theme) {
@@ -78,7 +62,7 @@ QPalette PaletteClaire(const QPalette& theme) {
         const QColor selection = theme.color(groupe, QPalette::Highlight);
         const QColor texteSelection = theme.color(groupe, QPalette::HighlightedText);
         const bool selectionLisible =
-            Rapport(selection, texteSelection) >= Minimum && Rapport(selection, FaceBouton) >= 3.0;
+            Rapport(selection, texteSelection) >= pension::contraste::Minimum && Rapport(selection, FaceBouton) >= 3.0;
         p.setColor(groupe, QPalette::Highlight, selectionLisible ? selection : QColor(0, 120, 215));
         p.setColor(groupe, QPalette::HighlightedText, selectionLisible ? texteSelection : blanc);
     }
@@ -97,4 +81,4 @@ bool FautPaletteClaire(const QPalette& theme) {
            !FondClair(theme.color(QPalette::Active, QPalette::Button));
 }
 
-} // namespace contraste
+} // namespace theme
