@@ -21,8 +21,9 @@ GENRES = {
 }
 
 # The palette role that colours a control's text, by kind of control.
-ROLES_TEXTE = {"Libelle": "WindowText", "Edition": "Text", "Liste": "Text", "Bouton": "ButtonText"}
-ROLES_FOND = {"Libelle": "Window", "Edition": "Base"}
+ROLES_TEXTE = {"Libelle": "WindowText", "Panneau": "WindowText", "Edition": "Text", "Liste": "Text",
+               "Bouton": "ButtonText"}
+ROLES_FOND = {"Libelle": "Window", "Panneau": "Window", "Edition": "Base"}
 
 
 def proprietes(widget):

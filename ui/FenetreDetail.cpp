@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BoiteErreur.h"
+#include "Detail.h"
 #include "Explication.h"
 #include "TextesNombres.h"
 
@@ -36,66 +37,22 @@ QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-const QString TitreFenetre = QStringLiteral("Détail du calcul");
-const QString TitreFeuille = QStringLiteral("Calcul de Pension Retraite — Détail du calcul");
-const QString TitreCascade = QStringLiteral("Du salaire principal au net");
+const QString TitreFenetre = Q(pension::TitreDetail);
+const QString TitreFeuille = Q(pension::TitreFeuille());
+const QString TitreCascade = Q(pension::TitreCascade);
 
 // ---------------------------------------------------------------- waterfall
 
-enum class Genre { Total, Baisse, Hausse };
+using pension::Barre;
+using pension::GenreBarre;
 
-struct Barre {
-    QString nom;
-    Genre genre;
-    double debut; // level where the bar starts (0 for a total)
-    double fin;   // level where it ends
-    double montant;
-};
-
-QColor Couleur(Genre genre) {
-    switch (genre) {
-    case Genre::Total:
-        return QColor(0x2c, 0x5d, 0x9e);
-    case Genre::Baisse:
-        return QColor(0xc0, 0x39, 0x2b);
-    case Genre::Hausse:
-        return QColor(0x2e, 0x8b, 0x3e);
-    }
-    return Qt::black;
+QColor Couleur(GenreBarre genre) {
+    const pension::Couleur c = pension::CouleurBarre(genre);
+    return QColor(c.r, c.g, c.b);
 }
 
-// The bars from the main pension to the net with the allowance, each level
-// carried on from the amounts the calculation stored.
-std::vector<Barre> Barres(const pension::TCalculDetaille& c) {
-    const pension::TResultatCalcul& r = c.resultat;
-    std::vector<Barre> b;
-    double niveau = r.SalP;
-    b.push_back({QStringLiteral("Salaire principal"), Genre::Total, 0, niveau, r.SalP});
-    const auto pas = [&](QString nom, Genre genre, double montant) {
-        const double avant = niveau;
-        niveau = genre == Genre::Baisse ? niveau - montant : niveau + montant;
-        b.push_back({std::move(nom), genre, avant, niveau, montant});
-    };
-    pas(QStringLiteral("Sécurité sociale"), Genre::Baisse, r.RSS);
-    pas(QStringLiteral("Impôt (I.R.G)"), Genre::Baisse, r.RIRG);
-    pas(QStringLiteral("Majoration conjoint"), Genre::Hausse, r.MajC);
-    pas(QStringLiteral("Revalorisation 2012"), Genre::Hausse, r.Rev12);
-    pas(QStringLiteral("Complément différenciel"), Genre::Hausse, r.CompDif);
-    b.push_back({QStringLiteral("Net mensuel"), Genre::Total, 0, r.NetM, r.NetM});
-    if (c.avecAllocation) {
-        niveau = r.NetM;
-        pas(QStringLiteral("Allocation familiale"), Genre::Hausse, r.AllocFam);
-        b.push_back({QStringLiteral("Net + allocation"), Genre::Total, 0, r.NetMAF, r.NetMAF});
-    }
-    return b;
-}
-
-// The amount of a bar as the fields show it, signed for a step.
 QString Etiquette(const Barre& b) {
-    const QString texte = Q(pension::FormatMontant(b.montant));
-    if (b.genre == Genre::Total || !(b.montant > 0))
-        return texte;
-    return (b.genre == Genre::Baisse ? QStringLiteral("\u2212") : QStringLiteral("+")) + texte;
+    return Q(pension::EtiquetteBarre(b));
 }
 
 // A copy of the font at a pixel size, the drawings' unit whatever the device.
@@ -146,32 +103,34 @@ QString HtmlFeuille(const TFicheCalcul& f, const QDate& date) {
                     .arg(Echappe(TitreFeuille), Echappe(DateEnFrancais(date)));
 
     // The inputs, captioned as the window's controls are.
-    h += Intertitre(QStringLiteral("Données"));
+    h += Intertitre(Q(pension::IntertitreDonnees));
     h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
-    h += LigneTableau(QStringLiteral("Mensuel Moyen des Bruts des 5 Années:"), f.salaire, false);
-    h += LigneTableau(QStringLiteral("Nombre Années de Travail:"), f.annees, false);
-    h += LigneTableau(QStringLiteral("Situation Familiale:"), f.situation, false);
-    h += LigneTableau(QStringLiteral("Allocation Fam.:"), f.allocation, false);
-    h += LigneTableau(QStringLiteral("Nbr. Enfant:"), f.enfants, false);
+    const pension::TDonneesFiche donnees{f.salaire.toStdString(), f.annees.toStdString(),
+                                         f.situation.toStdString(), f.allocation.toStdString(),
+                                         f.enfants.toStdString()};
+    for (const pension::LigneFiche& l : pension::LignesDonnees(donnees))
+        h += LigneTableau(Q(l.libelle), Q(l.valeur), false);
     h += QStringLiteral("</table>");
 
     // The ten results in two columns, in the window's order from top to
     // bottom; a field the calculation did not write shows a dash.
-    h += Intertitre(QStringLiteral("Résultats"));
+    h += Intertitre(Q(pension::IntertitreResultats));
     h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>");
+    std::array<std::string, pension::NombreChamps> textes;
+    for (std::size_t i = 0; i < textes.size(); ++i)
+        textes[i] = f.resultats[i].toStdString();
+    const std::vector<pension::LigneFiche> resultats = pension::LignesResultats(textes);
+    const std::size_t parColonne = (resultats.size() + 1) / 2;
     for (std::size_t colonne = 0; colonne < 2; ++colonne) {
         h += QStringLiteral("<td width=\"50%\"><table cellspacing=\"0\" cellpadding=\"1\">");
-        for (std::size_t i = colonne * 5; i < colonne * 5 + 5; ++i) {
-            const auto champ = static_cast<std::size_t>(pension::OrdreAffichage[i]);
-            const QString& valeur = f.resultats[champ];
-            h += LigneTableau(Q(pension::LibellesChamps[champ]),
-                              valeur.isEmpty() ? QStringLiteral("\u2014") : valeur);
-        }
+        for (std::size_t i = colonne * parColonne;
+             i < std::min(resultats.size(), (colonne + 1) * parColonne); ++i)
+            h += LigneTableau(Q(resultats[i].libelle), Q(resultats[i].valeur));
         h += QStringLiteral("</table></td>");
     }
     h += QStringLiteral("</tr></table>");
 
-    h += Intertitre(QStringLiteral("Explication"));
+    h += Intertitre(Q(pension::IntertitreExplication));
     for (const pension::TEtape& e : f.calcul.etapes)
         h += QStringLiteral("<p style=\"margin-top:0px; margin-bottom:2px\"><b>%1 :</b> %2</p>")
                  .arg(Echappe(Q(e.nom)), Echappe(Q(e.phrase)));
@@ -189,7 +148,7 @@ QString DateEnFrancais(const QDate& date) {
 }
 
 void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDetaille& calcul) {
-    const std::vector<Barre> barres = Barres(calcul);
+    const std::vector<Barre> barres = pension::BarresCascade(calcul);
     const QFont police = p.font();
     const int taille = std::max(5, police.pixelSize() > 0 ? police.pixelSize() : 12);
     const double fente = cadre.width() / static_cast<double>(barres.size());
@@ -198,8 +157,8 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
     QStringList etiquettes, noms, mots;
     for (const Barre& b : barres) {
         etiquettes << Etiquette(b);
-        noms << b.nom;
-        mots += b.nom.split(QLatin1Char(' '));
+        noms << Q(b.nom);
+        mots += Q(b.nom).split(QLatin1Char(' '));
     }
     // Amounts on one line, names on up to three, each fitting its slot.
     const QFont policeMontant =
@@ -219,11 +178,8 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
         const double carre = mesure.height() * 0.7;
         const double y = cadre.top() + (mesure.height() - carre) / 2;
         p.setFont(Taille(police, taille));
-        const std::pair<Genre, QString> legende[] = {
-            {Genre::Total, QStringLiteral("Montant")},
-            {Genre::Baisse, QStringLiteral("Retenue (en baisse)")},
-            {Genre::Hausse, QStringLiteral("Supplément (en hausse)")}};
-        for (const auto& [genre, texte] : legende) {
+        for (const auto& [genre, mots] : pension::LegendeCascade) {
+            const QString texte = Q(mots);
             p.fillRect(QRectF(x, y, carre, carre), Couleur(genre));
             x += carre + mesure.height() * 0.35;
             p.setPen(Qt::black);
@@ -288,7 +244,7 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
         p.setFont(policeNom);
         p.drawText(QRectF(cadre.left() + fente * static_cast<double>(i), bas + hauteurMontant * 0.4,
                           fente, hauteurNom * 3),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, b.nom);
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Q(b.nom));
     }
     p.restore();
 }
@@ -338,8 +294,8 @@ TGraphiqueCascade::TGraphiqueCascade(const pension::TCalculDetaille& calcul, QWi
     : QWidget(parent), calcul_(calcul) {
     setAccessibleName(TitreCascade);
     QStringList description;
-    for (const Barre& b : Barres(calcul))
-        description << b.nom + QStringLiteral(" ") + Etiquette(b);
+    for (const Barre& b : pension::BarresCascade(calcul))
+        description << Q(b.nom) + QStringLiteral(" ") + Etiquette(b);
     setAccessibleDescription(description.join(QStringLiteral(", ")));
     setMinimumSize(560, 240);
 }

@@ -1,5 +1,5 @@
-// The JavaScript interface of the engine and of the window's rules, for the
-// web page. Every text, reader, calculation, error text and window rule comes
+// The JavaScript interface of the engine and of the front model, for the web
+// page. Every text, reader, calculation, error text and window rule comes
 // from the C++ code the desktop program runs; the page only wires its
 // controls to these functions.
 #include <emscripten/bind.h>
@@ -83,6 +83,25 @@ val RegleSortie(const std::string& texte) {
     return resultat;
 }
 
+val QuitterControle(const std::string& quitte, const std::string& salaire, int selDebut,
+                    int selFin, bool parAppui) {
+    const auto position = [](int p) { return p < 0 ? std::size_t{0} : static_cast<std::size_t>(p); };
+    const pension::Sortie s = pension::QuitterControle(quitte, U16(salaire), position(selDebut),
+                                                       position(selFin), parAppui);
+    val resultat = val::object();
+    resultat.set("regle", s.regle);
+    resultat.set("accepte", s.accepte);
+    resultat.set("texte", s.accepte ? U8(s.texte) : salaire);
+    resultat.set("toutSelectionner", s.toutSelectionner);
+    resultat.set("erreur", s.erreur);
+    resultat.set("avalerAppui", s.avalerAppui);
+    return resultat;
+}
+
+int PeriodeBandeau() {
+    return pension::PeriodeBandeau;
+}
+
 val RegleAllocation(int index) {
     const pension::EtatEnfants e = pension::RegleAllocation(index);
     val resultat = val::object();
@@ -149,6 +168,8 @@ EMSCRIPTEN_BINDINGS(calcul_pension) {
     emscripten::function("caractereAccepte", &CaractereAccepte);
     emscripten::function("texteAccepte", &TexteAccepte);
     emscripten::function("regleSortie", &RegleSortie);
+    emscripten::function("quitterControle", &QuitterControle);
+    emscripten::function("periodeBandeau", &PeriodeBandeau);
     emscripten::function("regleAllocation", &RegleAllocation);
     emscripten::function("completer", &Completer);
     emscripten::function("calculer", &Calculer);

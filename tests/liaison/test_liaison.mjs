@@ -80,3 +80,23 @@ test("filtre, sortie, allocation et bandeau", () => {
   for (let i = 0; i < legende.length; i++) legende = moteur.tourBandeau(legende);
   assert.equal(legende, moteur.texteDefil());
 });
+
+test("quitter un contrôle : quand la règle de sortie joue, et ce qu'elle laisse", () => {
+  const rien = { regle: false, accepte: false, texte: "12.5", toutSelectionner: false, erreur: "", avalerAppui: false };
+  // Leaving a control the rule does not watch does nothing to the average gross.
+  for (const quitte of ["NBA", "NbrEnf", "Calculer", ""]) {
+    assert.deepEqual(moteur.quitterControle(quitte, "12.5", 0, 4, true), rien, quitte);
+  }
+  // The average gross or a result field: reformatted, selected whole again
+  // when it was selected whole (positions in UTF-16 units).
+  assert.deepEqual(moteur.quitterControle("SMB5A", "12.5", 0, 4, false),
+    { regle: true, accepte: true, texte: "12.50", toutSelectionner: true, erreur: "", avalerAppui: false });
+  assert.deepEqual(moteur.quitterControle("NetMAF", "12.5", 0, 2, true),
+    { regle: true, accepte: true, texte: "12.50", toutSelectionner: false, erreur: "", avalerAppui: false });
+  // A refused text stays; the press that moved the focus goes with the box.
+  assert.deepEqual(moteur.quitterControle("RSS", "", 0, 0, true),
+    { regle: true, accepte: false, texte: "", toutSelectionner: false,
+      erreur: "'' n'est pas une valeur en virgule flottante correcte.", avalerAppui: true });
+  assert.equal(moteur.quitterControle("SMB5A", "é", 0, 1, false).avalerAppui, false);
+  assert.equal(moteur.periodeBandeau(), 200);
+});

@@ -216,4 +216,52 @@ TEST(Utf, AllerRetourEtTextesMalFormes) {
     EXPECT_EQ(EnUtf8(std::u16string(1, 0xDC00)), "\xEF\xBF\xBD");
 }
 
+// Leaving a control: the exit rule runs only for the average gross and the
+// result fields, reformats the average gross and selects it whole again if
+// it was, or gives the box's text and swallows the press that moved the
+// focus.
+struct CasSortie {
+    const char* nom;
+    const char* quitte;
+    const char16_t* salaire;
+    std::size_t selDebut, selFin;
+    bool parAppui;
+    bool regle, accepte;
+    const char16_t* texte;
+    bool toutSelectionner;
+    const char* erreur;
+    bool avalerAppui;
+};
+
+class QuitterUnControle : public ::testing::TestWithParam<CasSortie> {};
+
+TEST_P(QuitterUnControle, DitCeQuiSuit) {
+    const CasSortie& c = GetParam();
+    const Sortie s = QuitterControle(c.quitte, c.salaire, c.selDebut, c.selFin, c.parAppui);
+    EXPECT_EQ(s.regle, c.regle);
+    EXPECT_EQ(s.accepte, c.accepte);
+    EXPECT_EQ(s.texte, c.texte);
+    EXPECT_EQ(s.toutSelectionner, c.toutSelectionner);
+    EXPECT_EQ(s.erreur, c.erreur);
+    EXPECT_EQ(s.avalerAppui, c.avalerAppui);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, QuitterUnControle,
+    ::testing::Values(
+        CasSortie{"salaire_tout_choisi", "SMB5A", u"15000", 0, 5, false, true, true, u"15000.00", true, "", false},
+        CasSortie{"salaire_caret", "SMB5A", u"12.5", 4, 4, true, true, true, u"12.50", false, "", false},
+        CasSortie{"champ_de_resultat", "RIRG", u"0.5", 0, 3, false, true, true, u".50", true, "", false},
+        CasSortie{"point_seul", "NetMAF", u".", 0, 0, false, true, true, u"0.00", false, "", false},
+        CasSortie{"vide_au_clavier", "SMB5A", u"", 0, 0, false, true, false, u"", false,
+                  "'' n'est pas une valeur en virgule flottante correcte.", false},
+        CasSortie{"refus_par_appui", "TxReel", u"1.2.3", 0, 5, true, true, false, u"", false,
+                  "'1.2.3' n'est pas une valeur en virgule flottante correcte.", true},
+        CasSortie{"debordement", "SMB5A", u"1e400", 0, 0, true, true, false, u"", false,
+                  "Débordement en virgule flottante.", true},
+        CasSortie{"annees", "NBA", u"", 0, 0, true, false, false, u"", false, "", false},
+        CasSortie{"bouton", "Calculer", u"abc", 0, 0, true, false, false, u"", false, "", false},
+        CasSortie{"entree_radio", "SF1", u"abc", 0, 0, true, false, false, u"", false, "", false}),
+    [](const ::testing::TestParamInfo<CasSortie>& info) { return std::string(info.param.nom); });
+
 } // namespace

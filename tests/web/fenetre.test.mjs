@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import {
   CHAMPS,
+  DISPOSITION,
   TEXTES_CAS,
   TEXTES_INITIAUX,
   TITRE_BOITES,
@@ -24,36 +25,16 @@ const ERREUR_SALAIRE_VIDE = "'' n'est pas une valeur en virgule flottante correc
 const TAUX_25_ANS = "62.5%";
 const ERREUR_ENFANTS_ABC = "'abc' n'est pas une valeur entière correcte.";
 
-// The designed place and size of each control in the client area (the
-// group boxes' children moved by their group's place).
-const G1 = [0, 14];
-const G2 = [0, 230];
-const DISPOSITION = [
-  ["GroupBox1", 0, 14, 497, 214],
-  ["GroupBox2", 0, 230, 497, 283],
-  ["DefilInfo", 0, 514, 497, 21],
-  ["SMB5A", G1[0] + 291, G1[1] + 22, 102, 24],
-  ["SF", G1[0] + 28, G1[1] + 82, 331, 121],
-  ["NBA-combo", G1[0] + 291, G1[1] + 53, 77, 24],
-  ["AllFam", G1[0] + 362, G1[1] + 80, 123, 53],
-  ["GroupBox3", G1[0] + 362, G1[1] + 135, 123, 68],
-  ["NbrEnf-combo", G1[0] + 371, G1[1] + 163, 77, 24],
-  ["Image1", G2[0] + 376, G2[1] + 160, 97, 105],
-  ["Calculer", G2[0] + 372, G2[1] + 21, 101, 33],
-  ["Fermer", G2[0] + 374, G2[1] + 113, 99, 33],
-  ["Effacer", G2[0] + 374, G2[1] + 67, 99, 33],
-  ...[["TxReel", 24], ["TxMax", 49], ["SalP", 74], ["RSS", 99], ["RIRG", 124], ["MajC", 149],
-    ["CompDif", 174], ["Rev12", 199], ["NetM", 225], ["NetMAF", 250]]
-    .map(([id, haut]) => [id, G2[0] + 249, G2[1] + haut, 89, 24]),
-  // Captions: where they start (their width is that of their text).
-  ["Label1", G1[0] + 13, G1[1] + 25],
-  ["Label4", G1[0] + 106, G1[1] + 55],
-  ["Label8", G2[0] + 82, G2[1] + 27],
-  ["Label13", G2[0] + 3, G2[1] + 253],
-];
+// The place and size of each control in the client area, as the window's
+// layout gives them (the group boxes' children moved by their group's
+// place); captions only where they start, their width being that of their
+// text.
+const PLACES = DISPOSITION.controles.map(({ element, genre, place }) =>
+  genre === "Libelle" ? [element, place[0], place[1]] : [element, ...place]);
 
-const ORDRE_TABULATION = ["SMB5A", "SF", "NBA", "AllFam", "RSS", "RIRG", "MajC", "Calculer", "Fermer",
-  "SalP", "Effacer", "TxReel", "TxMax", "CompDif", "Rev12", "NetM", "NetMAF"];
+// The controls Tab goes through, the disabled children count aside.
+const ORDRE_TABULATION = DISPOSITION.ordreTabulation.filter(
+  (nom) => DISPOSITION.controles.find((c) => c.nom === nom).actif);
 
 for (const vue of ["bureau", "telephone"]) {
   describe(`fenêtre du calculateur (${vue})`, () => {
@@ -132,16 +113,16 @@ for (const vue of ["bureau", "telephone"]) {
             return [(r.left - client.left), (r.top - client.top), r.width, r.height];
           }),
         };
-      }, DISPOSITION.map(([id]) => id));
+      }, PLACES.map(([id]) => id));
       const [gauche, largeur, hauteur] = mesures.client;
-      const echelle = largeur / 497;
+      const echelle = largeur / DISPOSITION.largeur;
       if (vue === "bureau") assert.equal(echelle, 1);
       else assert.ok(largeur <= mesures.largeurPage && echelle < 1, `client ${largeur} de large`);
-      assert.ok(Math.abs(hauteur - 535 * echelle) < 0.5, `client ${largeur} × ${hauteur}`);
+      assert.ok(Math.abs(hauteur - DISPOSITION.hauteur * echelle) < 0.5, `client ${largeur} × ${hauteur}`);
       assert.equal(mesures.debordement, false);
       // Centred on the page.
       assert.ok(Math.abs(gauche + largeur / 2 - mesures.largeurPage / 2) < 4, `client à ${gauche}`);
-      DISPOSITION.forEach(([id, ...attendu], i) => {
+      PLACES.forEach(([id, ...attendu], i) => {
         const mesure = mesures.boites[i].slice(0, attendu.length).map((v) => v / echelle);
         mesure.forEach((v, j) => assert.ok(Math.abs(v - attendu[j]) < 0.6, `${id} : ${mesure} au lieu de ${attendu}`));
       });

@@ -1,7 +1,7 @@
 // What the page's tests share: the browser, the two screen sizes, the page
 // opened on the calculator, and the ways a user acts on it.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -14,6 +14,12 @@ if (!ADRESSE) throw new Error("ADRESSE_SITE manque : lancer les tests par tests/
 export const DOSSIER_SITE = process.env.DOSSIER_SITE;
 export const DOSSIER_CAPTURES = process.env.DOSSIER_CAPTURES ?? join(ici, "..", "..", "build", "web", "captures");
 export const AXE = join(ici, "node_modules", "axe-core", "axe.min.js");
+
+// The window's layout, as the page was built from it: the tests take the
+// places, the order, the titles and the first texts they expect from it.
+export const DISPOSITION = JSON.parse(
+  readFileSync(join(DOSSIER_SITE ?? join(ici, "..", "..", "build", "web", "site"), "disposition.json"), "utf8"),
+);
 
 export const VUES = {
   bureau: { viewport: { width: 1280, height: 800 } },
@@ -36,14 +42,14 @@ export function lancerNavigateur() {
   });
 }
 
-export const CHAMPS = ["TxReel", "TxMax", "SalP", "RSS", "RIRG", "MajC", "Rev12", "CompDif", "NetM", "NetMAF"];
-export const TEXTES_INITIAUX = ["0.00%", "0.00%", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"];
+export const CHAMPS = DISPOSITION.champs;
+export const TEXTES_INITIAUX = DISPOSITION.textesInitiaux;
 // A married worker with a dependent spouse, 40000 of average gross, 32
 // years of work, the family allowance and two children.
 export const TEXTES_CAS = ["80%", "80%", "32000.00", "640.00", "2035.60", "2500.00", "0.00", "0.00", "31824.40", "33024.40"];
 
-export const TITRE_BOITES = "Calcul de Pension Retraite";
-export const TITRE_FENETRE = "Calcul Pension de Retraite (Mr T. VARNOLEC) ";
+export const TITRE_BOITES = DISPOSITION.titreApplication;
+export const TITRE_FENETRE = DISPOSITION.titreFenetre;
 
 // A new browsing context on the calculator, ready for a first calculation;
 // what the page reports as errors (script errors, refused content) is kept.

@@ -1,11 +1,11 @@
 // The calculator window in the page. Every rule (texts, number reading and
 // formatting, the calculation, the error texts, the completion of the combo
-// boxes, the key filter, the exit rule, the banner's turn) is the engine's;
-// this module wires the page's controls to it.
+// boxes, the key filter, the exit rule and when it runs, the banner's turn
+// and its period) is the front model's, in the WebAssembly module; the
+// window's markup and places come from the window's layout, written into
+// the page when it is built. This module wires the page's controls to them.
 
-const LARGEUR_FENETRE = 503; // client area 497 wide, with the frame
 const MARGES_PAGE = 8;
-const PERIODE_BANDEAU = 200;
 
 const support = document.getElementById("support");
 const ecranFerme = document.getElementById("ecran-ferme");
@@ -14,6 +14,8 @@ const boiteMessage = document.getElementById("boite-message");
 const boiteErreur = document.getElementById("boite-erreur");
 // An untouched copy of the window, for opening the calculator again.
 const modele = document.getElementById("fenetre").cloneNode(true);
+// The window's designed width with its frame, before any scaling.
+const largeurFenetre = document.getElementById("fenetre").offsetWidth;
 
 let moteur = null;
 let fenetre = null; // the open window, null once closed
@@ -29,7 +31,7 @@ let clicAvale = false;
 // as a whole to fit a narrow one.
 function ajusterEchelle() {
   const disponible = document.documentElement.clientWidth - MARGES_PAGE;
-  const echelle = Math.max(0.1, Math.min(1, disponible / LARGEUR_FENETRE));
+  const echelle = Math.max(0.1, Math.min(1, disponible / largeurFenetre));
   support.style.setProperty("--echelle", String(echelle));
 }
 
@@ -261,7 +263,6 @@ function ouvrirFenetre(racine) {
   const $ = (id) => racine.querySelector(`#${CSS.escape(id)}`);
   const smb5a = $("SMB5A");
   const champs = moteur.nomsChamps().map($);
-  const surveilles = new Set([smb5a, ...champs]);
   const nba = comboSaisie($("NBA-combo"), moteur.listeAnnees());
   const nbrEnf = comboSaisie($("NbrEnf-combo"), moteur.listeEnfants());
   const combos = [nba, nbrEnf];
@@ -270,36 +271,31 @@ function ouvrirFenetre(racine) {
   const radios = (nom) => [...racine.querySelectorAll(`input[name="${nom}"]`)];
   const indexChoisi = (nom) => radios(nom).findIndex((r) => r.checked);
 
-  const titre = moteur.titreFenetre();
-  racine.querySelector('[data-role="titre"]').textContent = titre;
-  document.title = titre;
-  moteur.textesEffaces().forEach((texte, i) => (champs[i].value = texte));
+  // -------- leaving a control
 
-  // -------- the exit rule
-
-  function regleSortie() {
-    const r = moteur.regleSortie(smb5a.value);
-    if (r.erreur) {
-      afficherErreur(r.erreur);
-      return false;
+  // The focus went from one control of the window to another (not to a box,
+  // nor away from the page and back to the same control): the model says
+  // what leaving it does.
+  function quitter(ancien) {
+    const s = moteur.quitterControle(ancien.id, smb5a.value, smb5a.selectionStart, smb5a.selectionEnd,
+      pointeurEnfonce);
+    if (!s.regle) return;
+    if (!s.accepte) {
+      afficherErreur(s.erreur);
+      if (s.avalerAppui) clicAvale = true;
+      return;
     }
-    const toutChoisi =
-      smb5a.value.length > 0 && smb5a.selectionStart === 0 && smb5a.selectionEnd === smb5a.value.length;
-    smb5a.value = r.texte;
-    if (toutChoisi) smb5a.setSelectionRange(0, smb5a.value.length);
+    smb5a.value = s.texte;
+    if (s.toutSelectionner) smb5a.setSelectionRange(0, smb5a.value.length);
     filtre.memoriser();
-    return true;
   }
 
-  // The rule runs when the focus goes from the average gross or a result
-  // field to another control of the window; a focus that left the page or
-  // went to a box and comes back to the same control does not run it.
   let precedent = null;
   racine.addEventListener("focusin", (e) => {
     const ancien = precedent;
     precedent = e.target;
-    if (ancien === null || ancien === e.target || !surveilles.has(ancien) || boiteOuverte()) return;
-    if (!regleSortie() && pointeurEnfonce) clicAvale = true;
+    if (ancien === null || ancien === e.target || boiteOuverte()) return;
+    quitter(ancien);
   });
 
   // -------- presses
@@ -387,7 +383,7 @@ function ouvrirFenetre(racine) {
   }
   const minuterie = setInterval(() => {
     legende.textContent = moteur.tourBandeau(legende.textContent);
-  }, PERIODE_BANDEAU);
+  }, moteur.periodeBandeau());
   document.addEventListener("visibilitychange", demarrerBandeau);
 
   function fermerFenetre() {
@@ -471,7 +467,7 @@ function preparerMoteur() {
   moteur.calculer("40000", "32", true, 1, 1, "2");
   moteur.calculer("0", "32", true, 1, 1, "x");
   moteur.calculer("x", "", false, 1, 0, "0");
-  moteur.regleSortie("1.5");
+  moteur.quitterControle("SMB5A", "1.5", 0, 3, false);
   moteur.completer(moteur.listeAnnees(), "", 0, 0, "2");
 }
 
@@ -486,10 +482,6 @@ async function demarrer() {
     document.documentElement.dataset.moteur = "echec";
     document.getElementById("echec-chargement").hidden = false;
     return;
-  }
-  const titreBoites = moteur.titreApplication();
-  for (const boite of [boiteMessage, boiteErreur]) {
-    boite.querySelector(".titre-boite").textContent = titreBoites;
   }
   fenetre = ouvrirFenetre(document.getElementById("fenetre"));
   document.documentElement.dataset.moteur = "pret";

@@ -7,6 +7,7 @@ const FICHIERS = [
   "./",
   "index.html",
   "style.css",
+  "fenetre.css",
   "app.js",
   "calcul-pension.js",
   "calcul-pension.wasm",
