@@ -20,7 +20,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/installer-dependances.sh || exit 1
+bash scripts/installer-dependances.sh tests || exit 1
 
 source scripts/parties.sh
 
