@@ -109,7 +109,7 @@ if not choisies:
 # A node of ninja's graph that is a file, not a rule.
 noeud = re.compile(r'^"0x[0-9a-f]+" \[label="(.*)"\]$')
 erreurs = 0
-verifies = 0
+verifies = set()
 for etiquette in sorted(etiquettes):
     if etiquette not in declarees:
         print(f"Étiquette {etiquette} : aucune cible déclarée (cibles_etiquette dans tests/CMakeLists.txt)")
@@ -117,11 +117,13 @@ for etiquette in sorted(etiquettes):
         continue
     graphe = sortie("ninja", "-C", dossier, "-t", "graph", f"cibles-{etiquette}")
     fournis = {m.group(1) for ligne in graphe.splitlines() if (m := noeud.match(ligne))}
+    # Each file missing, with the tests that need it.
+    manquants = {}
     for test in tests:
         p = proprietes(test)
         if etiquette not in p.get("LABELS", []):
             continue
-        verifies += 1
+        verifies.add(test["name"])
         mots = list(test.get("command") or [])
         for variable in p.get("ENVIRONMENT", []):
             mots += variable.partition("=")[2].split(os.pathsep)
@@ -130,11 +132,14 @@ for etiquette in sorted(etiquettes):
                 continue
             chemin = os.path.relpath(mot, dossier)
             if chemin in construits and chemin not in fournis:
-                print(f"{test['name']} (étiquette {etiquette}) : {chemin} n'est pas construit par "
-                      f"cibles-{etiquette} (cibles_etiquette dans tests/CMakeLists.txt)")
-                erreurs += 1
+                manquants.setdefault(chemin, []).append(test["name"])
+    for chemin, besoins in sorted(manquants.items()):
+        autres = f" et {len(besoins) - 1} autre{'s' if len(besoins) > 2 else ''}" if len(besoins) > 1 else ""
+        print(f"Étiquette {etiquette} : {chemin}, dont a besoin {besoins[0]}{autres}, n'est pas "
+              f"construit par cibles-{etiquette} (cibles_etiquette dans tests/CMakeLists.txt)")
+        erreurs += 1
 
-print(f"Cibles des étiquettes {', '.join(sorted(etiquettes))} : {verifies} tests vérifiés, "
+print(f"Cibles des étiquettes {', '.join(sorted(etiquettes))} : {len(verifies)} tests vérifiés, "
       f"{erreurs} manque{'s' if erreurs > 1 else ''}")
 sys.exit(1 if erreurs else 0)
 FIN
