@@ -6,7 +6,7 @@
 #   bash scripts/exactitude-etendu.sh [OPERATIONS] [GRAINE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/installer-dependances.sh
+bash scripts/installer-dependances.sh tests
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j 2 --target calcul-pension-exactitude
 exec build/dev/tests/exactitude/calcul-pension-exactitude \

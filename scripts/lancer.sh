@@ -4,13 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/installer-dependances.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j 2 --target calcul-pension calcul-pension-cli
+# The programs as the release build makes them, without its tests and
+# manual pages: no test tool is needed (preset programme).
+bash scripts/installer-dependances.sh programme
+cmake --preset programme >/dev/null
+cmake --build --preset programme -j 2 --target calcul-pension calcul-pension-cli
 
-CLI=build/release/cli/calcul-pension-cli
+CLI=build/programme/cli/calcul-pension-cli
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec build/release/app/calcul-pension
+  exec build/programme/app/calcul-pension
 fi
 
 echo "Pas d'écran disponible : voici le calculateur en ligne de commande ($CLI)."

@@ -15,7 +15,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/installer-dependances.sh || exit 1
+bash scripts/installer-dependances.sh paquets || exit 1
 
 source scripts/parties.sh
 

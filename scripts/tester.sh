@@ -17,14 +17,26 @@
 #
 # With arguments, only the first part runs, and the arguments go to ctest:
 #   bash scripts/tester.sh -L calcul
+#   bash scripts/tester.sh -L "cli|modele"
+# Tests chosen by label (-L REGEX, --label-regex REGEX) get only what they
+# need built: the targets cibles-LABEL of the labels matched
+# (cmake/CiblesEtiquettes.cmake). Otherwise everything is built, and every
+# test is checked to find its programs among its labels' targets.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/installer-dependances.sh || exit 1
+bash scripts/installer-dependances.sh tests || exit 1
 
 source scripts/parties.sh
+source scripts/etiquettes.sh
 
-partie "construction optimisée (dev)" construire dev
+mapfile -t regex < <(regex_etiquettes "$@")
+if [ ${#regex[@]} -gt 0 ]; then
+  partie "construction pour -L ${regex[*]} (dev)" construire_etiquettes dev "${regex[@]}"
+else
+  partie "construction optimisée (dev)" construire dev
+  partie "cibles des étiquettes (dev)" verifier_cibles build/dev
+fi
 partie "tests (dev)" ctest --preset dev -j 2 "$@"
 if [ $# -eq 0 ]; then
   partie "construction format logiciel (logiciel)" construire logiciel
