@@ -1,8 +1,8 @@
 // Writes the page's window from the window's layout, when the page is built:
-//   calcul-pension-page MODELE.html DOSSIER
-// reads the model page and writes, into DOSSIER, index.html (the model with
-// the window's markup and titles in place), fenetre.css (the window's
-// controls) and disposition.json (the layout, for the page's tests).
+//   calcul-pension-page MODELE.html DOSSIER DISPOSITION.json
+// reads the model page and writes, into the site's DOSSIER, index.html (the
+// model with the window's markup and titles in place) and fenetre.css (the
+// window's controls), and the layout for the page's tests beside the site.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -25,8 +25,8 @@ bool Ecrire(const std::string& chemin, const std::string& contenu) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "Utilisation : calcul-pension-page MODELE.html DOSSIER\n";
+    if (argc != 4) {
+        std::cerr << "Utilisation : calcul-pension-page MODELE.html DOSSIER DISPOSITION.json\n";
         return 2;
     }
     std::ifstream modele(argv[1], std::ios::binary);
@@ -38,6 +38,6 @@ int main(int argc, char** argv) {
     const std::string dossier = argv[2];
     const bool ecrit = Ecrire(dossier + "/index.html", page::Page(texte)) &&
                        Ecrire(dossier + "/fenetre.css", page::FeuilleDeStyle()) &&
-                       Ecrire(dossier + "/disposition.json", page::DispositionJson());
+                       Ecrire(argv[3], page::DispositionJson());
     return ecrit ? 0 : 1;
 }

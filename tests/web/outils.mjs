@@ -15,10 +15,11 @@ export const DOSSIER_SITE = process.env.DOSSIER_SITE;
 export const DOSSIER_CAPTURES = process.env.DOSSIER_CAPTURES ?? join(ici, "..", "..", "build", "web", "captures");
 export const AXE = join(ici, "node_modules", "axe-core", "axe.min.js");
 
-// The window's layout, as the page was built from it: the tests take the
-// places, the order, the titles and the first texts they expect from it.
+// The window's layout, as the page was built from it (written beside the
+// site): the tests take the places, the order, the titles and the first
+// texts they expect from it.
 export const DISPOSITION = JSON.parse(
-  readFileSync(join(DOSSIER_SITE ?? join(ici, "..", "..", "build", "web", "site"), "disposition.json"), "utf8"),
+  readFileSync(join(DOSSIER_SITE ?? join(ici, "..", "..", "build", "web", "site"), "..", "disposition.json"), "utf8"),
 );
 
 export const VUES = {
