@@ -31,7 +31,11 @@ void detail::RefuserNombre(std::string_view texte) {
 }
 
 double LireNombre(std::string_view texte) {
-    return LireNombreAvec<Etendu>(texte);
+    return LireNombreAvec<Etendu>(texte, '.');
+}
+
+double LireNombre(std::string_view texte, char separateur) {
+    return LireNombreAvec<Etendu>(texte, separateur);
 }
 
 std::int32_t LireEntier(std::string_view texte) {

@@ -35,7 +35,7 @@ constexpr int LimiteLectureExposant = 500;
 } // namespace detail
 
 template <class E>
-double LireNombreAvec(std::string_view texte) {
+double LireNombreAvec(std::string_view texte, char separateur = '.') {
     using K = ConstantesEtendues<E>;
     using namespace detail;
     const char* p = texte.data();
@@ -73,7 +73,7 @@ double LireNombreAvec(std::string_view texte) {
                     RefuserNombre(texte);
             }
             decimales += point;
-        } else if (c == '.' && !point) {
+        } else if (c == separateur && !point) {
             point = true;
         } else {
             break;

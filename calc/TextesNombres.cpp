@@ -2,6 +2,7 @@
 
 #include "ChiffresDecimaux.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -110,6 +111,13 @@ public:
     }
     std::string_view texte() const { return {t_, n_}; }
     std::size_t taille() const { return n_; }
+    // The text with its decimal point written as `separateur`.
+    std::string texte(char separateur) const {
+        std::string s(t_, n_);
+        if (separateur != '.')
+            std::replace(s.begin(), s.end(), '.', separateur);
+        return s;
+    }
 
 private:
     // Longest text: "-" 18 digits "." 2 digits, or "-d.ddddddddddddddE-ddd"
@@ -202,17 +210,17 @@ void AjouterTexteGeneral(Tampon& sortie, double x) {
 
 } // namespace
 
-std::string TexteGeneral(double x) {
+std::string TexteGeneral(double x, char separateur) {
     Tampon t;
     AjouterTexteGeneral(t, x);
-    return std::string(t.texte());
+    return t.texte(separateur);
 }
 
-std::string FormatTaux(double x) {
+std::string FormatTaux(double x, char separateur) {
     Tampon t;
     AjouterTexteGeneral(t, x);
     t.ajouter('%');
-    return std::string(t.texte());
+    return t.texte(separateur);
 }
 
 namespace detail {
@@ -251,6 +259,13 @@ std::string FormatMontantParMotif(double x) {
 }
 
 } // namespace detail
+
+std::string FormatMontant(double x, char separateur) {
+    std::string texte = FormatMontant(x);
+    if (separateur != '.')
+        std::replace(texte.begin(), texte.end(), '.', separateur);
+    return texte;
+}
 
 std::string FormatMontant(double x) {
     if (x == 0)

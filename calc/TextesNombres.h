@@ -1,6 +1,7 @@
 // Number to text: amounts with two decimals and rates with a percent sign.
-// The decimal separator is "." and no grouping separator is ever produced,
-// whatever the regional settings.
+// The decimal separator is "." (or the one asked for, the comma for a French
+// spreadsheet's file) and no grouping separator is ever produced, whatever
+// the regional settings.
 #pragma once
 
 #include <cstdint>
@@ -35,13 +36,14 @@ FormeDecimale VersFormeDecimale(double x, int precision, int decimales);
 
 // General rendering with at most 15 significant digits: 1234.5, 0.0001,
 // 1E-5, 1.5E300.
-std::string TexteGeneral(double x);
+std::string TexteGeneral(double x, char separateur = '.');
 
 // An amount with exactly two decimals: 15000.00, .50, -12.30, 1E18.00.
 std::string FormatMontant(double x);
+std::string FormatMontant(double x, char separateur);
 
 // A rate followed by a percent sign: 80%, 82.5%.
-std::string FormatTaux(double x);
+std::string FormatTaux(double x, char separateur = '.');
 
 namespace detail {
 // FormatMontant by the general route: the decimal form at two decimals laid

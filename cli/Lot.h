@@ -16,9 +16,10 @@ inline constexpr int SortieMauvaisUsage = 2;
 // for each row read, in order; messages for the user go to `messages`.
 // Returns 0 when every row could be read, 1 when some row was malformed, 2
 // when the input cannot be used at all (no header, missing columns, read or
-// write error). With `detail`, the columns of ColonnesDetail follow the error
-// column: the calculation's intermediate quantities, empty where the row was
-// not computed.
+// write error). Each row is computed by CalculerLigne (LigneLot.h). With
+// `detail`, the columns of ColonnesDetail follow the error column: the
+// calculation's intermediate quantities, empty where the row was not
+// computed.
 // A refused text is named in the error column by its column's name ("SF :
 // 'x' n'est pas une valeur entière correcte."), and a situation or an
 // allowance code outside its meanings is refused there too, the row left
@@ -39,12 +40,5 @@ int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& message
 inline int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages) {
     return TraiterLot(entree, sortie, messages, TOptionsLot{});
 }
-
-// The detail columns: taxable base, income-tax bracket, gross tax, general
-// abatement, retiree abatement, net before supplements, family allowance.
-inline constexpr const char* ColonnesDetail[] = {"Assiette",           "Tranche",
-                                                 "ImpotBrut",          "AbattementGeneral",
-                                                 "AbattementRetraite", "NetAvantComplements",
-                                                 "AllocFam"};
 
 } // namespace pension

@@ -1,11 +1,45 @@
 #include "Affichage.h"
 
+#include "Codes.h"
 #include "Erreurs.h"
 #include "Lecture.h"
 #include "Pension.h"
 #include "TextesNombres.h"
 
 namespace pension {
+
+namespace {
+
+// A code read when its meanings are checked: the text of its refusal when it
+// has none, nothing otherwise.
+std::optional<std::string> RefusSiHorsSens(const TSaisie& saisie, std::string_view texte,
+                                           std::int32_t valeur, int maximum,
+                                           std::string_view groupe) {
+    if (!saisie.codesVerifies || (valeur >= 0 && valeur <= maximum))
+        return std::nullopt;
+    return RefusValeurCode(texte, groupe);
+}
+
+// An amount as the fields show it, with the decimal separator asked for.
+std::string Montant(double x, char separateur) {
+    return separateur == '.' ? FormatMontant(x) : FormatMontant(x, separateur);
+}
+
+// The texts of the first nine results, in writing order.
+void EcrireNeuf(const TResultatCalcul& r, TAffichage& a, char separateur) {
+    a.textes[0] = FormatTaux(r.TxReel, separateur);
+    a.textes[1] = FormatTaux(r.TxMax, separateur);
+    a.textes[2] = Montant(r.SalP, separateur);
+    a.textes[3] = Montant(r.RSS, separateur);
+    a.textes[4] = Montant(r.RIRG, separateur);
+    a.textes[5] = Montant(r.MajC, separateur);
+    a.textes[6] = Montant(r.Rev12, separateur);
+    a.textes[7] = Montant(r.CompDif, separateur);
+    a.textes[8] = Montant(r.NetM, separateur);
+    a.nbEcrits = 9;
+}
+
+} // namespace
 
 void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool explication) {
     a.nbEcrits = 0;
@@ -15,9 +49,14 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool e
     a.entreeRefusee = Entree::Aucune;
     // The input being read, for a failure to name it.
     Entree lue = Entree::SMB5A;
+    const auto refuser = [&](Entree entree, std::string texte) {
+        a.entreeRefusee = entree;
+        a.erreur = std::move(texte);
+    };
     try {
         TDonneesCalcul d;
-        d.SMB5A = LireNombre(saisie.SMB5A);
+        d.SMB5A = saisie.separateur == '.' ? LireNombre(saisie.SMB5A)
+                                           : LireNombre(saisie.SMB5A, saisie.separateur);
         if (!saisie.NBAChoisi) {
             a.anneesManquantes = true;
             return;
@@ -26,8 +65,13 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool e
         d.NBA = LireEntier(saisie.NBA);
         lue = Entree::SF;
         d.SF = LireEntier(saisie.SF);
+        if (auto refus = RefusSiHorsSens(saisie, saisie.SF, d.SF, SituationMaximum, "SF"))
+            return refuser(Entree::SF, std::move(*refus));
         lue = Entree::AllFam;
         d.AllFam = LireEntier(saisie.AllFam);
+        if (auto refus =
+                RefusSiHorsSens(saisie, saisie.AllFam, d.AllFam, AllocationMaximum, "AllFam"))
+            return refuser(Entree::AllFam, std::move(*refus));
         lue = Entree::Aucune;
 
         // The children count only matters to the last field. It is read
@@ -44,33 +88,19 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool e
 
         TDetailCalcul trace;
         const TResultatCalcul r = detail ? CalculerPensionDetaillee(d, trace) : CalculerPension(d);
-        a.textes[0] = FormatTaux(r.TxReel);
-        a.textes[1] = FormatTaux(r.TxMax);
-        a.textes[2] = FormatMontant(r.SalP);
-        a.textes[3] = FormatMontant(r.RSS);
-        a.textes[4] = FormatMontant(r.RIRG);
-        a.textes[5] = FormatMontant(r.MajC);
-        a.textes[6] = FormatMontant(r.Rev12);
-        a.textes[7] = FormatMontant(r.CompDif);
-        a.textes[8] = FormatMontant(r.NetM);
-        a.nbEcrits = 9;
+        EcrireNeuf(r, a, saisie.separateur);
         if (detail) {
             const bool avecAllocation = refusEnfants.empty();
             a.calcul = TCalculDetaille{d, r, trace, avecAllocation, {}};
             if (explication)
                 a.calcul->etapes = ExpliquerCalcul(d, r, trace, avecAllocation);
         }
-
-        if (!refusEnfants.empty()) {
-            a.entreeRefusee = Entree::NbrEnf;
-            a.erreur = TexteBoiteErreur(refusEnfants);
-            return;
-        }
-        a.textes[9] = FormatMontant(r.NetMAF);
-        a.nbEcrits = 10;
+        if (!refusEnfants.empty())
+            return refuser(Entree::NbrEnf, TexteBoiteErreur(refusEnfants));
+        a.textes[9] = Montant(r.NetMAF, saisie.separateur);
+        a.nbEcrits = NombreChamps;
     } catch (const Exception& e) {
-        a.entreeRefusee = lue;
-        a.erreur = TexteBoiteErreur(e.message());
+        refuser(lue, TexteBoiteErreur(e.message()));
     }
 }
 

@@ -29,10 +29,37 @@ struct TSaisie {
     std::string_view AllFam = "0";
     std::string_view NbrEnf = "0";
     bool NBAChoisi = true; // an entry of the years list is selected
+    // The decimal separator the average gross is read with and the amounts
+    // and rates are written with: "." as in the window, or the comma of a
+    // French spreadsheet's file.
+    char separateur = '.';
+    // The codes of the family situation and the allowance are refused, where
+    // they are read, when they have no meaning in the window (the
+    // calculation itself takes any integer).
+    bool codesVerifies = false;
 };
 
 // The input whose text was refused.
 enum class Entree { Aucune, SMB5A, NBA, SF, AllFam, NbrEnf };
+
+// The name of an input: that of its control in the window, of its column in
+// a file of cases.
+constexpr std::string_view NomEntree(Entree e) {
+    switch (e) {
+    case Entree::SMB5A:
+        return "SMB5A";
+    case Entree::NBA:
+        return "NBA";
+    case Entree::SF:
+        return "SF";
+    case Entree::AllFam:
+        return "AllFam";
+    case Entree::NbrEnf:
+        return "NbrEnf";
+    default:
+        return {};
+    }
+}
 
 struct TAffichage {
     std::array<std::string, NombreChamps> textes; // in writing order
@@ -50,9 +77,10 @@ struct TAffichage {
 
 // Reads the texts, computes, and renders the results in writing order,
 // stopping where the Calculate command stops: a refused average gross, no
-// years chosen or a refused years text write nothing; a floating-point
-// failure of the calculation writes nothing; a refused children text (only
-// read when the allowance is claimed) leaves the last field unwritten.
+// years chosen, a refused years text or (when they are checked) a code
+// outside its meanings write nothing; a floating-point failure of the
+// calculation writes nothing; a refused children text (only read when the
+// allowance is claimed) leaves the last field unwritten.
 // With `detail`, the calculation also gives its intermediate quantities
 // (affichage.calcul) and, unless `explication` is false, its explanation.
 void CalculerAffichage(const TSaisie& saisie, TAffichage& affichage, bool detail = false,

@@ -19,6 +19,14 @@ std::string SensCodes(std::string_view groupe) {
     return sens;
 }
 
+std::string RefusValeurCode(std::string_view texte, std::string_view groupe) {
+    std::string refus(texte);
+    refus += " n'est pas une valeur possible (";
+    refus += SensCodes(groupe);
+    refus += ')';
+    return refus;
+}
+
 std::optional<std::string> RefusCode(std::string_view texte, int maximum, std::string_view sens) {
     std::int32_t valeur = 0;
     try {

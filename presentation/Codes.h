@@ -5,6 +5,7 @@
 // meanings with the same text.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ inline constexpr int SituationMaximum =
     static_cast<int>(disposition::Nomme("SF").entrees.size()) - 1;
 inline constexpr int AllocationMaximum =
     static_cast<int>(disposition::Nomme("AllFam").entrees.size()) - 1;
+
+// The refusal of a code of the group, quoting its text as given:
+// "7 n'est pas une valeur possible (0 Non, 1 Oui)".
+std::string RefusValeurCode(std::string_view texte, std::string_view groupe);
 
 // The refusal of a code that reads as an integer outside 0 to `maximum`,
 // quoting the text as given: "7 n'est pas une valeur possible (0 Non, 1 Oui)".

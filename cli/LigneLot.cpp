@@ -1,0 +1,74 @@
+#include "LigneLot.h"
+
+#include "Bareme.h"
+#include "TextesNombres.h"
+
+namespace pension {
+
+namespace {
+
+// The detail columns of a computed row.
+void EcrireDetail(TLigneCalculee& ligne, char decimale) {
+    const TCalculDetaille& c = *ligne.affichage.calcul;
+    const TDetailCalcul& x = c.detail;
+    const auto montant = [decimale](double v) {
+        return decimale == '.' ? FormatMontant(v) : FormatMontant(v, decimale);
+    };
+    ligne.detail[0] = montant(x.assiette);
+    ligne.detail[1] =
+        FormatTaux(Bareme.tranches[static_cast<std::size_t>(x.tranche)].taux.pourcent(), decimale);
+    ligne.detail[2] = montant(x.impotBrut);
+    ligne.detail[3] = montant(x.abattementGeneral);
+    ligne.detail[4] = montant(x.abattementRetraite);
+    ligne.detail[5] = montant(x.netAvantComplements);
+    if (c.avecAllocation)
+        ligne.detail[6] = montant(c.resultat.AllocFam);
+    else
+        ligne.detail[6].clear();
+}
+
+} // namespace
+
+void CalculerLigne(const TEntreesLigne& e, const TOptionsLigne& o, TLigneCalculee& ligne) {
+    TSaisie saisie;
+    saisie.SMB5A = e.SMB5A;
+    saisie.NBA = e.NBA;
+    saisie.SF = e.SF;
+    saisie.AllFam = e.AllFam;
+    saisie.NbrEnf = e.NbrEnf;
+    saisie.separateur = o.decimale;
+    saisie.codesVerifies = true;
+    CalculerAffichage(saisie, ligne.affichage, o.detail, false);
+
+    TAffichage& a = ligne.affichage;
+    ligne.erreur.clear();
+    ligne.virguleRefusee = false;
+    if (a.entreeRefusee != Entree::Aucune) {
+        // A refused text is named by its column, as the header names it.
+        ligne.erreur = NomEntree(a.entreeRefusee);
+        ligne.erreur += " : ";
+        ligne.erreur += a.erreur;
+        if (o.suggererVirgule && a.entreeRefusee == Entree::SMB5A &&
+            e.SMB5A.find(',') != std::string_view::npos &&
+            e.SMB5A.find('.') == std::string_view::npos) {
+            ligne.erreur += IndiceVirgule;
+            ligne.virguleRefusee = true;
+        }
+    } else {
+        ligne.erreur = a.erreur; // a failure of the calculation names no column
+    }
+    if (!o.detail)
+        return;
+    if (a.calcul)
+        EcrireDetail(ligne, o.decimale);
+    else
+        ligne.detail.fill({});
+}
+
+TLigneCalculee CalculerLigne(const TEntreesLigne& entrees, const TOptionsLigne& options) {
+    TLigneCalculee ligne;
+    CalculerLigne(entrees, options, ligne);
+    return ligne;
+}
+
+} // namespace pension

@@ -1,0 +1,62 @@
+// One row of the batch mode, computed: its input texts in, the texts of its
+// ten result fields, its error and its detail columns out. A pure function
+// of the row and the options: the batch reads the rows around it and writes
+// what it gives.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "Affichage.h"
+
+namespace pension {
+
+// The detail columns: taxable base, income-tax bracket, gross tax, general
+// abatement, retiree abatement, net before supplements, family allowance.
+inline constexpr std::array<std::string_view, 7> ColonnesDetail = {"Assiette",
+                                                                   "Tranche",
+                                                                   "ImpotBrut",
+                                                                   "AbattementGeneral",
+                                                                   "AbattementRetraite",
+                                                                   "NetAvantComplements",
+                                                                   "AllocFam"};
+
+// The input texts of a row, by column; the children count is "0" where the
+// file has no such column.
+struct TEntreesLigne {
+    std::string_view SMB5A, NBA, SF, AllFam;
+    std::string_view NbrEnf = "0";
+};
+
+struct TOptionsLigne {
+    bool detail = false; // the detail columns are wanted
+    char decimale = '.'; // the decimal separator of the amounts read and written
+    // The file is separated by semicolons and read with the decimal point: an
+    // average gross refused for its decimal comma suggests the option.
+    bool suggererVirgule = false;
+};
+
+struct TLigneCalculee {
+    TAffichage affichage; // the result texts written, in writing order
+    std::string erreur;   // the error, after the name of the column refused
+    // The detail columns, empty where the row was not computed, the
+    // allowance empty where the children count was refused.
+    std::array<std::string, ColonnesDetail.size()> detail;
+    bool virguleRefusee = false; // an average gross refused for its decimal comma
+};
+
+// Told after a refused average gross that holds a comma and no point, in a
+// file separated by semicolons: the file of a French spreadsheet, most likely.
+inline constexpr std::string_view IndiceVirgule =
+    " (fichier à virgule décimale ? essayez --decimale virgule)";
+
+// Computes a row as the window would, the codes of the situation and the
+// allowance refused where they have no meaning. `ligne` is reused from row
+// to row.
+void CalculerLigne(const TEntreesLigne& entrees, const TOptionsLigne& options,
+                   TLigneCalculee& ligne);
+TLigneCalculee CalculerLigne(const TEntreesLigne& entrees, const TOptionsLigne& options);
+
+} // namespace pension
