@@ -139,6 +139,49 @@ QString HtmlFeuille(const TFicheCalcul& f, const QDate& date) {
     return h;
 }
 
+// The height in the drawing of a level of the waterfall: from the lowest
+// level (or 0) at `bas` to the highest (or 0) at `haut`.
+class EchelleVerticale {
+public:
+    EchelleVerticale(const std::vector<Barre>& barres, double haut, double bas)
+        : haut_(haut), bas_(bas) {
+        for (const Barre& b : barres) {
+            min_ = std::min({min_, b.debut, b.fin});
+            max_ = std::max({max_, b.debut, b.fin});
+        }
+        etendue_ = max_ - min_;
+        if (!(etendue_ > 0) || !std::isfinite(etendue_))
+            etendue_ = 1;
+    }
+    double operator()(double v) const {
+        const double t = std::isfinite(v) ? (v - min_) / etendue_ : 0;
+        return bas_ - std::clamp(t, 0.0, 1.0) * (bas_ - haut_);
+    }
+
+private:
+    double haut_, bas_;
+    double min_ = 0, max_ = 0, etendue_ = 1;
+};
+
+// The legend of the waterfall, on one line at the top of `cadre`, in the
+// painter's font. Returns the height it takes.
+double DessinerLegende(QPainter& p, const QRectF& cadre) {
+    const QFontMetricsF mesure(p.font());
+    double x = cadre.left();
+    const double carre = mesure.height() * 0.7;
+    const double y = cadre.top() + (mesure.height() - carre) / 2;
+    for (const auto& [genre, mots] : pension::LegendeCascade) {
+        const QString texte = Q(mots);
+        p.fillRect(QRectF(x, y, carre, carre), Couleur(genre));
+        x += carre + mesure.height() * 0.35;
+        p.setPen(Qt::black);
+        p.drawText(QRectF(x, cadre.top(), mesure.horizontalAdvance(texte) + 2, mesure.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, texte);
+        x += mesure.horizontalAdvance(texte) + mesure.height() * 1.2;
+    }
+    return mesure.height() * 1.6;
+}
+
 } // namespace
 
 QString DateEnFrancais(const QDate& date) {
@@ -171,23 +214,8 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    // Legend, on one line at the top.
-    const double hauteurLegende = mesure.height() * 1.6;
-    {
-        double x = cadre.left();
-        const double carre = mesure.height() * 0.7;
-        const double y = cadre.top() + (mesure.height() - carre) / 2;
-        p.setFont(Taille(police, taille));
-        for (const auto& [genre, mots] : pension::LegendeCascade) {
-            const QString texte = Q(mots);
-            p.fillRect(QRectF(x, y, carre, carre), Couleur(genre));
-            x += carre + mesure.height() * 0.35;
-            p.setPen(Qt::black);
-            p.drawText(QRectF(x, cadre.top(), mesure.horizontalAdvance(texte) + 2, mesure.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, texte);
-            x += mesure.horizontalAdvance(texte) + mesure.height() * 1.2;
-        }
-    }
+    p.setFont(Taille(police, taille));
+    const double hauteurLegende = DessinerLegende(p, cadre);
 
     const double haut = cadre.top() + hauteurLegende + hauteurMontant * 1.2;
     const double bas = cadre.bottom() - hauteurNom * 3 - hauteurMontant * 0.5;
@@ -196,18 +224,7 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
         return;
     }
 
-    double bas_ = 0, haut_ = 0;
-    for (const Barre& b : barres) {
-        bas_ = std::min({bas_, b.debut, b.fin});
-        haut_ = std::max({haut_, b.debut, b.fin});
-    }
-    double etendue = haut_ - bas_;
-    if (!(etendue > 0) || !std::isfinite(etendue))
-        etendue = 1;
-    const auto y = [&](double v) {
-        const double t = std::isfinite(v) ? (v - bas_) / etendue : 0;
-        return bas - std::clamp(t, 0.0, 1.0) * (bas - haut);
-    };
+    const EchelleVerticale y(barres, haut, bas);
 
     // The zero line.
     p.setPen(QPen(QColor(0x88, 0x88, 0x88), 0));

@@ -244,8 +244,9 @@ template <const TBareme& B> void VerifierTrace(std::uint64_t graine) {
         const auto t = static_cast<std::size_t>(x.tranche);
         ASSERT_LT(t, B.tranches.size());
         EXPECT_TRUE(base <= B.tranches[t].plafond) << base;
-        if (t > 0)
+        if (t > 0) {
             EXPECT_GT(base, B.plancherTranche(t)) << base;
+        }
         if (x.bandeRetraite < 0) {
             for (const BandeBareme& bande : B.bandes)
                 EXPECT_FALSE(base > bande.plancher && base <= bande.plafond) << base;
