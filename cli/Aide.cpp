@@ -37,6 +37,32 @@ std::vector<std::string> Mots(std::string_view ligne) {
     return mots;
 }
 
+// The description of an option, with its default for an option that has
+// one and no list of values.
+std::string DescriptionAide(const TOption& option) {
+    if (option.nature == Nature::Valeur && option.defaut && option.possibles.empty())
+        return option.description + " (par défaut " + std::string(*option.defaut) + ")";
+    return option.description;
+}
+
+// The option's name: "-h,--help", "--salaire TEXTE", "--format texte|json".
+std::string NomAide(const TOption& option) {
+    std::string nom;
+    if (!option.court.empty()) {
+        nom += option.court;
+        nom += ',';
+    }
+    nom += option.nom;
+    if (option.nature == Nature::Valeur) {
+        nom += ' ';
+        if (option.possibles.empty())
+            nom += option.nomValeur;
+        for (std::size_t i = 0; i < option.possibles.size(); ++i)
+            nom += (i > 0 ? "|" : "") + std::string(option.possibles[i]);
+    }
+    return nom;
+}
+
 // One line of a list: the name, then the description in the right-hand
 // column, its lines under one another; a name too wide for its column puts
 // the description on the next line.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Arguments.h"
+#include "Options.h"
 
 namespace pension {
 
