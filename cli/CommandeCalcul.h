@@ -1,0 +1,13 @@
+// The "calcul" command: one case, its ten results as the window writes them,
+// as text or as a JSON object, with the explanation if asked for.
+#pragma once
+
+#include "Arguments.h"
+
+namespace pension {
+
+// Runs the command with the values read (Genre::Commande, Commande::Calcul);
+// returns the exit status: 0, or 1 for a text the calculation refuses.
+int ExecuterCalcul(const TDemande& demande);
+
+} // namespace pension

@@ -1,0 +1,77 @@
+#include "CommandeLot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "Lot.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace pension {
+
+namespace {
+
+std::string RaisonFichier(int erreur) {
+    switch (erreur) {
+    case ENOENT:
+        return "fichier introuvable";
+    case EACCES:
+        return "accès refusé";
+    case EISDIR:
+        return "c'est un dossier, pas un fichier";
+    default:
+        return "lecture impossible (" + std::string(std::strerror(erreur)) + ")";
+    }
+}
+
+bool ConsoleInteractive() {
+#if defined(__EMSCRIPTEN__)
+    return false; // under Node.js every standard stream passes for a terminal
+#elif defined(_WIN32)
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(0) != 0;
+#endif
+}
+
+} // namespace
+
+int ExecuterLot(const TDemande& demande) {
+    const std::string& fichier = demande.valeur("FICHIER");
+    const TOptionsLot options{demande.drapeau("--detail"), demande.drapeau("--strict"),
+                              demande.valeur("--decimale") == "virgule"};
+    if (fichier == "-") {
+        // Typed by hand, the cases would otherwise be awaited without a word.
+        if (ConsoleInteractive())
+            std::cerr << NomProgramme
+                      << " : lecture des cas au clavier (en-tête, puis une ligne par "
+#ifdef _WIN32
+                         "cas ; Ctrl+Z puis Entrée pour finir)\n";
+#else
+                         "cas ; Ctrl+D pour finir)\n";
+#endif
+        return TraiterLot(std::cin, std::cout, std::cerr, options);
+    }
+    auto refuser = [&](int erreur) {
+        std::cerr << NomProgramme << " : « " << fichier << " » : " << RaisonFichier(erreur) << '\n';
+        return SortieMauvaisUsage;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(fichier, ec))
+        return refuser(EISDIR);
+    std::ifstream entree(fichier, std::ios::binary);
+    if (!entree)
+        return refuser(errno);
+    return TraiterLot(entree, std::cout, std::cerr, options);
+}
+
+} // namespace pension

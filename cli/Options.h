@@ -1,0 +1,59 @@
+// The commands of calcul-pension-cli and their options, declared once in a
+// table from which both the reading of the command line (Arguments.h) and
+// the help (Aide.h) are made.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pension {
+
+inline constexpr std::string_view NomProgramme = "calcul-pension-cli";
+
+// The program itself (its own options, given before any command) or one of
+// its commands.
+enum class Commande { Programme, Calcul, Lot };
+
+// What an entry of the table is.
+enum class Nature {
+    Aide,     // asks for the help, whatever follows "=" ("--help=1")
+    Version,  // asks for the version; read as a flag
+    Drapeau,  // a flag: on when given, or as the boolean word after "="
+    Valeur,   // takes the next word as its value, or the text after "="
+    Operande, // the word of the command that is no option (the file of "lot")
+};
+
+struct TOption {
+    Commande commande = Commande::Programme;
+    std::string_view nom;        // "--salaire"; for the operand, its name in the help
+    std::string_view court = {}; // "-h", or nothing
+    Nature nature = Nature::Drapeau;
+    // The value's name in the help ("TEXTE"); an option with a list of
+    // values shows the list instead ("texte|json").
+    std::string_view nomValeur = {};
+    std::string description = {};
+    std::optional<std::string_view> defaut = {};  // the value when the option is not given
+    std::vector<std::string_view> possibles = {}; // the only values allowed, if any
+    bool obligatoire = false;
+    bool repetable = false; // may be given again, the last one counting
+    // The refusal of a value that has no meaning for the command, checked
+    // once the command line has been read, on the value given or the default.
+    std::optional<std::string> (*refus)(std::string_view) = nullptr;
+};
+
+struct TCommande {
+    Commande commande;
+    std::string_view nom; // nothing for the program
+    std::string description;
+    std::string pied; // the text after the lists of the help
+};
+
+// The entries, in the order of the help, which is also the order in which
+// their misuses are reported.
+const std::vector<TOption>& Options();
+const std::vector<TCommande>& Commandes();
+const TCommande& DeclarationCommande(Commande commande);
+
+} // namespace pension

@@ -1,0 +1,411 @@
+// The reading of the command line of calcul-pension-cli: the command and its
+// values, the help and the version asked for, and the misuses, each with its
+// message and the help it points to.
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Aide.h"
+#include "Arguments.h"
+
+namespace {
+
+using pension::Analyser;
+using pension::Commande;
+using pension::TDemande;
+using Genre = TDemande::Genre;
+
+// ---------------------------------------------------------------------------
+// A command read, with every value it runs with.
+
+struct CasCommande {
+    const char* nom;
+    std::vector<std::string> mots;
+    Commande commande;
+    std::map<std::string, std::string, std::less<>> valeurs;
+    std::map<std::string, bool, std::less<>> drapeaux;
+};
+
+void PrintTo(const CasCommande& cas, std::ostream* os) {
+    *os << cas.nom;
+}
+
+class CommandeLue : public ::testing::TestWithParam<CasCommande> {};
+
+TEST_P(CommandeLue, DonneSesValeurs) {
+    const CasCommande& cas = GetParam();
+    const TDemande demande = Analyser(cas.mots);
+    ASSERT_EQ(demande.genre, Genre::Commande) << demande.message;
+    EXPECT_EQ(demande.commande, cas.commande);
+    EXPECT_EQ(demande.valeurs, cas.valeurs);
+    EXPECT_EQ(demande.drapeaux, cas.drapeaux);
+}
+
+std::map<std::string, std::string, std::less<>> Calcul(std::string salaire, std::string annees) {
+    return {{"--salaire", salaire}, {"--annees", annees}, {"--situation", "1"},
+            {"--allocation", "0"},  {"--enfants", "0"},   {"--format", "texte"}};
+}
+
+std::map<std::string, std::string, std::less<>>
+Avec(std::map<std::string, std::string, std::less<>> v, const std::string& nom,
+     std::string valeur) {
+    v[nom] = std::move(valeur);
+    return v;
+}
+
+const std::map<std::string, bool, std::less<>> SansDetail = {{"--detail", false}};
+const std::map<std::string, std::string, std::less<>> LotParDefaut = {{"FICHIER", "-"},
+                                                                      {"--decimale", "point"}};
+const std::map<std::string, bool, std::less<>> LotSansDrapeau = {{"--detail", false},
+                                                                 {"--strict", false}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandeLue,
+    ::testing::Values(
+        CasCommande{"CalculParDefaut",
+                    {"calcul", "--salaire", "40000", "--annees", "32"},
+                    Commande::Calcul,
+                    Calcul("40000", "32"),
+                    SansDetail},
+        CasCommande{"CalculComplet",
+                    {"calcul", "--format", "json", "--annees", "40", "--situation", "2",
+                     "--allocation", "1", "--enfants", "6", "--detail", "--salaire", "60000"},
+                    Commande::Calcul,
+                    {{"--salaire", "60000"},
+                     {"--annees", "40"},
+                     {"--situation", "2"},
+                     {"--allocation", "1"},
+                     {"--enfants", "6"},
+                     {"--format", "json"}},
+                    {{"--detail", true}}},
+        // A value that starts with a single "-" is taken as it is.
+        CasCommande{"ValeurNegative",
+                    {"calcul", "--salaire", "-5", "--annees", "-h"},
+                    Commande::Calcul,
+                    Calcul("-5", "-h"),
+                    SansDetail},
+        // "=" gives the text after it, even empty, even one that looks like
+        // an option.
+        CasCommande{"ValeurApresEgal",
+                    {"calcul", "--salaire=--annees", "--annees=", "--enfants==3"},
+                    Commande::Calcul,
+                    Avec(Calcul("--annees", ""), "--enfants", "=3"),
+                    SansDetail},
+        CasCommande{"DrapeauApresEgal",
+                    {"calcul", "--salaire", "1", "--annees", "2", "--detail=0"},
+                    Commande::Calcul,
+                    Calcul("1", "2"),
+                    SansDetail},
+        CasCommande{"LotParDefaut", {"lot"}, Commande::Lot, LotParDefaut, LotSansDrapeau},
+        CasCommande{"LotComplet",
+                    {"lot", "--strict", "cas.csv", "--decimale=virgule", "--detail"},
+                    Commande::Lot,
+                    {{"FICHIER", "cas.csv"}, {"--decimale", "virgule"}},
+                    {{"--detail", true}, {"--strict", true}}},
+        // The flags of "lot" may be given again; the last one counts, the
+        // earlier ones are not read.
+        CasCommande{"LotDrapeauxRepetes",
+                    {"lot", "--strict", "--strict", "--detail=abc", "--detail=yes", "--detail=off"},
+                    Commande::Lot,
+                    LotParDefaut,
+                    {{"--detail", false}, {"--strict", true}}},
+        // After "--", the file, whatever it looks like.
+        CasCommande{"LotFichierApresFinDesOptions",
+                    {"lot", "--detail", "--", "-x"},
+                    Commande::Lot,
+                    {{"FICHIER", "-x"}, {"--decimale", "point"}},
+                    {{"--detail", true}, {"--strict", false}}},
+        CasCommande{"LotTiretApresFinDesOptions",
+                    {"lot", "--", "-"},
+                    Commande::Lot,
+                    LotParDefaut,
+                    LotSansDrapeau},
+        // A word that starts with "/", or with "-" then a digit, is a file.
+        CasCommande{"LotBarre",
+                    {"lot", "/h"},
+                    Commande::Lot,
+                    {{"FICHIER", "/h"}, {"--decimale", "point"}},
+                    LotSansDrapeau},
+        CasCommande{"LotNombreNegatif",
+                    {"lot", "-5"},
+                    Commande::Lot,
+                    {{"FICHIER", "-5"}, {"--decimale", "point"}},
+                    LotSansDrapeau},
+        // A command's name after the command is a word like any other.
+        CasCommande{"LotFichierCalcul",
+                    {"lot", "calcul"},
+                    Commande::Lot,
+                    {{"FICHIER", "calcul"}, {"--decimale", "point"}},
+                    LotSansDrapeau}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// ---------------------------------------------------------------------------
+// The help, the version and the misuses.
+
+struct CasDemande {
+    const char* nom;
+    std::vector<std::string> mots;
+    Genre genre;
+    Commande commande; // the command whose help is given or pointed to
+    std::string message = {};
+};
+
+void PrintTo(const CasDemande& cas, std::ostream* os) {
+    *os << cas.nom;
+}
+
+class Demande : public ::testing::TestWithParam<CasDemande> {};
+
+TEST_P(Demande, EstReconnue) {
+    const CasDemande& cas = GetParam();
+    const TDemande demande = Analyser(cas.mots);
+    EXPECT_EQ(demande.genre, cas.genre);
+    EXPECT_EQ(demande.commande, cas.commande);
+    EXPECT_EQ(demande.message, cas.message);
+}
+
+constexpr auto Aide = Genre::Aide;
+constexpr auto Version = Genre::Version;
+constexpr auto Usage = Genre::MauvaisUsage;
+constexpr auto Programme = Commande::Programme;
+
+INSTANTIATE_TEST_SUITE_P(
+    AideDemandee, Demande,
+    ::testing::Values(
+        CasDemande{"Programme", {"--help"}, Aide, Programme},
+        CasDemande{"ProgrammeCourte", {"-h"}, Aide, Programme},
+        CasDemande{"ProgrammeAvecValeur", {"--help=0"}, Aide, Programme},
+        CasDemande{"ProgrammeMalgreMotInconnu", {"pension", "--help"}, Aide, Programme},
+        CasDemande{"Commande", {"calcul", "--help"}, Aide, Commande::Calcul},
+        CasDemande{"CommandeApres", {"--help", "calcul"}, Aide, Commande::Calcul},
+        CasDemande{"CourteCollee", {"lot", "-hx"}, Aide, Commande::Lot},
+        // Anywhere in the command, over the misuses found after the reading.
+        CasDemande{"ApresOptions",
+                   {"calcul", "--salaire", "1", "--salaire", "2", "--foo", "x", "--help"},
+                   Aide,
+                   Commande::Calcul},
+        CasDemande{"AvantOptions", {"lot", "--help", "--salaire", "x", "-"}, Aide, Commande::Lot},
+        CasDemande{"PlutotQueVersion", {"--version", "--help"}, Aide, Programme},
+        // A value missing or refused is reported all the same.
+        CasDemande{"ValeurManquante",
+                   {"calcul", "--help", "--salaire"},
+                   Usage,
+                   Programme,
+                   "l'option --salaire attend une valeur"},
+        CasDemande{"ValeurRefusee",
+                   {"calcul", "--format", "xml", "--help"},
+                   Usage,
+                   Programme,
+                   "--format : 'xml' n'est pas une valeur possible (texte, json)"},
+        // A value option takes "-h" as its value.
+        CasDemande{"ValeurDUneOption",
+                   {"calcul", "--salaire", "-h"},
+                   Usage,
+                   Commande::Calcul,
+                   "l'option --annees est obligatoire"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+INSTANTIATE_TEST_SUITE_P(
+    VersionDemandee, Demande,
+    ::testing::Values(CasDemande{"Seule", {"--version"}, Version, Programme},
+                      CasDemande{
+                          "AvantCommande", {"--version", "lot", "x", "y"}, Version, Programme},
+                      CasDemande{"MalgreMotInconnu", {"pension", "--version"}, Version, Programme},
+                      CasDemande{"Derniere", {"--version=0", "--version=yes"}, Version, Programme},
+                      CasDemande{"Eteinte",
+                                 {"--version=1", "--version=0"},
+                                 Usage,
+                                 Programme,
+                                 "indiquez une commande, calcul ou lot"},
+                      CasDemande{"DansUneCommande",
+                                 {"calcul", "--salaire", "1", "--annees", "20", "--version"},
+                                 Usage,
+                                 Programme,
+                                 "option inconnue : --version"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+INSTANTIATE_TEST_SUITE_P(
+    MauvaisUsage, Demande,
+    ::testing::Values(
+        CasDemande{"SansCommande", {}, Usage, Programme, "indiquez une commande, calcul ou lot"},
+        CasDemande{"CommandeProche",
+                   {"calc", "--salaire", "1"},
+                   Usage,
+                   Programme,
+                   "commande inconnue : calc (vouliez-vous dire « calcul » ?)"},
+        CasDemande{"CommandeLointaine",
+                   {"pension"},
+                   Usage,
+                   Programme,
+                   "commande inconnue : pension (commandes : calcul, lot)"},
+        CasDemande{"CommandeBarre",
+                   {"/version"},
+                   Usage,
+                   Programme,
+                   "commande inconnue : /version (commandes : calcul, lot)"},
+        // A word before the command is not one.
+        CasDemande{"MotAvantCommande",
+                   {"foo", "calcul", "--salaire", "1", "--annees", "2"},
+                   Usage,
+                   Programme,
+                   "argument inattendu : foo"},
+        CasDemande{"OptionInconnue",
+                   {"calcul", "--salaire", "1", "--annees", "20", "--foo=3", "x"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --foo"},
+        CasDemande{"OptionInconnueCourte", {"-x"}, Usage, Programme, "option inconnue : -x"},
+        CasDemande{"OptionDUneAutreCommande",
+                   {"calcul", "--strict"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --strict"},
+        CasDemande{"NombreNegatifEnTrop",
+                   {"calcul", "--salaire", "1", "--annees", "2", "-5"},
+                   Usage,
+                   Programme,
+                   "option inconnue : -5"},
+        // Every word too many is quoted, the first one not looking like an
+        // option.
+        CasDemande{"MotsEnTrop",
+                   {"calcul", "--salaire", "1", "--annees", "20", "x", "--foo"},
+                   Usage,
+                   Programme,
+                   "argument inattendu : x --foo"},
+        CasDemande{"EgalVidePuisMot",
+                   {"calcul", "--salaire=", "abc", "--annees", "20"},
+                   Usage,
+                   Programme,
+                   "argument inattendu : abc"},
+        CasDemande{"MotVide", {""}, Usage, Programme, "argument inattendu : "},
+        // An empty word adds no blank before the next one.
+        CasDemande{"MotVidePuisMot", {"", "calc"}, Usage, Programme, "argument inattendu : calc"},
+        CasDemande{"TiretSeul",
+                   {"calcul", "--salaire", "1", "--annees", "2", "-"},
+                   Usage,
+                   Programme,
+                   "argument inattendu : -"},
+        CasDemande{"BarreDansCalcul",
+                   {"calcul", "--annees", "32", "/salaire:40000"},
+                   Usage,
+                   Programme,
+                   "argument inattendu : /salaire:40000"},
+        CasDemande{"ApresFinDesOptions",
+                   {"calcul", "--", "--salaire", "1"},
+                   Usage,
+                   Programme,
+                   "argument inattendu : --salaire 1"},
+        CasDemande{"CommandeApresFinDesOptions",
+                   {"--", "calcul"},
+                   Usage,
+                   Programme,
+                   "argument inattendu : calcul"},
+        CasDemande{"DeuxFichiers",
+                   {"lot", "a.csv", "--", "-b.csv"},
+                   Usage,
+                   Programme,
+                   "argument inattendu : -b.csv"},
+        CasDemande{"ValeurEnFin",
+                   {"calcul", "--annees", "20", "--salaire"},
+                   Usage,
+                   Programme,
+                   "l'option --salaire attend une valeur"},
+        // A word that starts with "--" is an option, never a value.
+        CasDemande{"ValeurOption",
+                   {"calcul", "--salaire", "--annees", "20"},
+                   Usage,
+                   Programme,
+                   "l'option --salaire attend une valeur"},
+        CasDemande{"ValeurFinDesOptions",
+                   {"lot", "--decimale", "--", "virgule"},
+                   Usage,
+                   Programme,
+                   "l'option --decimale attend une valeur"},
+        CasDemande{"HorsListe",
+                   {"lot", "--decimale=", "-"},
+                   Usage,
+                   Programme,
+                   "--decimale : '' n'est pas une valeur possible (point, virgule)"},
+        CasDemande{"HorsListeSurUneAutreOccurrence",
+                   {"calcul", "--format", "xml", "--format", "json"},
+                   Usage,
+                   Programme,
+                   "--format : 'xml' n'est pas une valeur possible (texte, json)"},
+        CasDemande{"DrapeauNonBooleen",
+                   {"calcul", "--salaire", "1", "--annees", "20", "--detail=abc"},
+                   Usage,
+                   Programme,
+                   "--detail : 'abc' n'est pas une valeur possible (true, false, 1, 0, yes, no, "
+                   "on, off, enable, disable)"},
+        CasDemande{"DrapeauVide",
+                   {"--version="},
+                   Usage,
+                   Programme,
+                   "--version : '' n'est pas une valeur possible (true, false, 1, 0, yes, no, "
+                   "on, off, enable, disable)"},
+        // The command's own rules point to its help.
+        CasDemande{"DonneeDeuxFois",
+                   {"calcul", "--salaire", "1", "--annees", "20", "--salaire=2"},
+                   Usage,
+                   Commande::Calcul,
+                   "l'option --salaire est donnée plus d'une fois"},
+        CasDemande{"DrapeauDonneDeuxFois",
+                   {"calcul", "--salaire", "1", "--annees", "20", "--detail", "--detail"},
+                   Usage,
+                   Commande::Calcul,
+                   "l'option --detail est donnée plus d'une fois"},
+        CasDemande{"DecimaleDonneeDeuxFois",
+                   {"lot", "--decimale", "virgule", "--decimale", "point", "-"},
+                   Usage,
+                   Commande::Lot,
+                   "l'option --decimale est donnée plus d'une fois"},
+        CasDemande{"Obligatoire",
+                   {"calcul", "--annees", "20"},
+                   Usage,
+                   Commande::Calcul,
+                   "l'option --salaire est obligatoire"},
+        CasDemande{"SituationSansSens",
+                   {"calcul", "--salaire", "1", "--annees", "20", "--situation", "5"},
+                   Usage,
+                   Commande::Calcul,
+                   "--situation : 5 n'est pas une valeur possible (0 Célibataire, 1 Marié avec "
+                   "Conjoint à Charge (Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 "
+                   "Divorcé, 4 Veuf)"},
+        CasDemande{"AllocationSansSens",
+                   {"calcul", "--salaire", "1", "--annees", "20", "--allocation=2"},
+                   Usage,
+                   Commande::Calcul,
+                   "--allocation : 2 n'est pas une valeur possible (0 Non, 1 Oui)"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// ---------------------------------------------------------------------------
+
+TEST(Booleen, MotsUsuelsEtEntiers) {
+    for (const char* oui : {"true", "TRUE", "1", "yes", "Y", "on", "enable", "t", "2", "+7",
+                            "99999999999999999999999"})
+        EXPECT_EQ(pension::LireBooleen(oui), true) << oui;
+    for (const char* non : {"false", "0", "No", "n", "off", "disable", "F", "-1", "00", "-0"})
+        EXPECT_EQ(pension::LireBooleen(non), false) << non;
+    for (const char* refuse : {"", "abc", "1x", " 1", "+", "-", "oui", "vrai"})
+        EXPECT_EQ(pension::LireBooleen(refuse), std::nullopt) << refuse;
+}
+
+// Lines of at most the width, broken at blanks, French punctuation kept with
+// the word before it and "«" with the word after it, indentation kept, and a
+// word wider than the line alone on its own.
+TEST(Replier, CoupeAuxBlancsSansIsolerLaPonctuation) {
+    EXPECT_EQ(pension::Replier("un deux trois quatre", 9), "un deux\ntrois\nquatre");
+    EXPECT_EQ(pension::Replier("voici la suite : fin", 14), "voici la\nsuite : fin");
+    EXPECT_EQ(pension::Replier("il dit « oui » puis « non » ici", 13),
+              "il dit\n« oui » puis\n« non » ici");
+    EXPECT_EQ(pension::Replier("ab cd\n  ef gh ij", 7), "ab cd\n  ef gh\n  ij");
+    EXPECT_EQ(pension::Replier("a anticonstitutionnellement b", 10),
+              "a\nanticonstitutionnellement\nb");
+    // Width in characters, not bytes.
+    EXPECT_EQ(pension::Replier("été été", 7), "été été");
+}
+
+} // namespace
