@@ -22,7 +22,10 @@ set -euo pipefail
 # Building and running the program.
 PAQUETS_PROGRAMME=(
   g++ cmake ninja-build pkg-config
-  libcli11-dev nlohmann-json3-dev
+  # the window's layout is read from its stored layout when the program is
+  # built
+  python3
+  nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-liberation2 fonts-dejavu-core
   # the window in a Wayland session: the toolkit's platform plugin
@@ -66,19 +69,19 @@ PAQUETS_DEBIAN=(
 # command-line calculator and the tests are built with the cross compilers,
 # GoogleTest from its sources; the model comparison runs in Python.
 PAQUETS_PLATEFORMES=(
-  g++ cmake ninja-build python3 libcli11-dev nlohmann-json3-dev googletest
+  g++ cmake ninja-build python3 nlohmann-json3-dev googletest
   g++-aarch64-linux-gnu qemu-user-static
   g++-mingw-w64-x86-64-posix wine64 wine
   libmpfr-dev
 )
 
 # The web page (scripts/web.sh, scripts/tester-web.sh): the engine compiled
-# to WebAssembly with the command-line calculator and the tests (CLI11 and
-# GoogleTest's sources, built for WebAssembly), Node.js to run them and the
+# to WebAssembly with the command-line calculator and the tests (GoogleTest's
+# sources, built for WebAssembly), Node.js to run them and the
 # page's tests, npm for the pinned test packages, Chromium driven headless by
 # the end-to-end tests.
 PAQUETS_WEB=(
-  g++ cmake ninja-build python3 libcli11-dev nlohmann-json3-dev googletest
+  g++ cmake ninja-build python3 nlohmann-json3-dev googletest
   emscripten chromium
   fonts-liberation2 fonts-dejavu-core
 )
