@@ -14,6 +14,16 @@
 namespace pension {
 
 inline constexpr std::string_view TitreDetail = "Détail du calcul";
+// The command that opens the detail from a result field, and its shortcut
+// (Ctrl and this letter).
+inline constexpr std::string_view CommandeDetail = "Détail du calcul…";
+inline constexpr char RaccourciDetail = 'D';
+// The detail's commands, and the name screen readers give its explanation.
+inline constexpr std::string_view CommandeCopier = "Copier";
+inline constexpr std::string_view CommandeImprimer = "Imprimer…";
+inline constexpr std::string_view CommandePdf = "Enregistrer en PDF…";
+inline constexpr std::string_view CommandeFermer = "Fermer";
+inline constexpr std::string_view NomExplication = "Explication du calcul";
 inline constexpr std::string_view TitreCascade = "Du salaire principal au net";
 inline constexpr std::string_view IntertitreDonnees = "Données";
 inline constexpr std::string_view IntertitreResultats = "Résultats";

@@ -344,19 +344,19 @@ TFenetreDetail::TFenetreDetail(TFicheCalcul fiche, QWidget* parent)
     texte_->setReadOnly(true);
     texte_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     texte_->setPlainText(Q(pension::TexteExplication(fiche_.calcul.etapes)));
-    texte_->setAccessibleName(QStringLiteral("Explication du calcul"));
+    texte_->setAccessibleName(Q(pension::NomExplication));
 
     auto* graphique = new TGraphiqueCascade(fiche_.calcul, this);
 
     auto* boutons = new QDialogButtonBox(this);
     QPushButton* copier =
-        boutons->addButton(QStringLiteral("Copier"), QDialogButtonBox::ActionRole);
+        boutons->addButton(Q(pension::CommandeCopier), QDialogButtonBox::ActionRole);
     QPushButton* imprimer =
-        boutons->addButton(QStringLiteral("Imprimer…"), QDialogButtonBox::ActionRole);
+        boutons->addButton(Q(pension::CommandeImprimer), QDialogButtonBox::ActionRole);
     QPushButton* pdf =
-        boutons->addButton(QStringLiteral("Enregistrer en PDF…"), QDialogButtonBox::ActionRole);
+        boutons->addButton(Q(pension::CommandePdf), QDialogButtonBox::ActionRole);
     QPushButton* fermer =
-        boutons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
+        boutons->addButton(Q(pension::CommandeFermer), QDialogButtonBox::RejectRole);
     fermer->setDefault(true);
     connect(copier, &QPushButton::clicked, this, [this] { Garder([this] { CopierClick(); }); });
     connect(imprimer, &QPushButton::clicked, this, [this] { Garder([this] { ImprimerClick(); }); });

@@ -33,6 +33,7 @@
 #include "Theme.h"
 #include "Explication.h"
 #include "FenetreDetail.h"
+#include "Detail.h"
 #include "Disposition.h"
 #include "RadioGroup.h"
 #include "ReglesFenetre.h"
@@ -125,8 +126,9 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     // The detail of the calculation, from any result field: its context menu
     // or its shortcut, which only the result fields take (the average
     // gross's key filter sees every key as before).
-    actionDetail_ = new QAction(QStringLiteral("Détail du calcul…"), this);
-    actionDetail_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    actionDetail_ = new QAction(Q(pension::CommandeDetail), this);
+    actionDetail_->setShortcut(
+        QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (pension::RaccourciDetail - 'A'))));
     actionDetail_->setShortcutContext(Qt::WidgetShortcut);
     actionDetail_->setShortcutVisibleInContextMenu(true);
     actionDetail_->setEnabled(false);
