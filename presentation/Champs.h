@@ -36,7 +36,7 @@ inline constexpr std::array<std::string_view, NombreChamps> NomsChamps = {
 inline constexpr std::array<std::string_view, NombreChamps> LibellesChamps = [] {
     std::array<std::string_view, NombreChamps> libelles{};
     for (std::size_t i = 0; i < NombreChamps; ++i)
-        libelles[i] = disposition::Libelle(NomsChamps[i])->texte;
+        libelles[i] = disposition::Controles()[disposition::IndiceLibelle(NomsChamps[i])].texte;
     return libelles;
 }();
 
