@@ -63,8 +63,11 @@ ResultatSortie RegleSortie(std::string_view texte) {
     try {
         r.texte = TexteApresSortie(texte);
         r.accepte = true;
+    } catch (const Exception& e) {
+        // The whole message, NUL characters of the text quoted included.
+        r.erreur = TexteBoiteErreur(e.message());
     } catch (const std::exception& e) {
-        r.erreur = pension::TexteBoiteErreur(e.what());
+        r.erreur = TexteBoiteErreur(e.what());
     }
     return r;
 }

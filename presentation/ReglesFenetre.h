@@ -81,6 +81,11 @@ struct Sortie {
 Sortie QuitterControle(std::string_view quitte, std::u16string_view salaire, std::size_t selDebut,
                        std::size_t selFin, bool parAppui);
 
+// The longest text a field of the window holds, in UTF-16 units (that of the
+// toolkit's edits): the fronts cut a longer text to it before it reaches the
+// model.
+inline constexpr std::size_t LongueurMaximaleTexte = 32767;
+
 // The banner turns every this many milliseconds, from the window's creation
 // on.
 inline constexpr int PeriodeBandeau = 200;

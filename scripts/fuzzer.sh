@@ -5,8 +5,8 @@
 #   bash scripts/fuzzer.sh [SECONDES] [HARNAIS...]
 #
 # SECONDES: time given to each harness, 600 by default (60 for a short run).
-# HARNAIS: among lecture_nombre, lecture_entier, textes, calcul, lot; all by
-# default.
+# HARNAIS: among lecture_nombre, lecture_entier, textes, calcul, lot, unicode;
+# all by default.
 #
 # Each harness grows a scratch corpus in build/fuzz/corpus/<harness> and also
 # reads the seeds of tests/fuzz/corpus/<harness>, which it never writes. An
@@ -17,7 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TOUS=(lecture_nombre lecture_entier textes calcul lot)
+TOUS=(lecture_nombre lecture_entier textes calcul lot unicode)
 
 duree=600
 if [ $# -gt 0 ]; then

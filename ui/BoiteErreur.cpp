@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "Erreurs.h"
+#include "ReglesFenetre.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void Executer(QMessageBox& boite) {
 } // namespace
 
 void AfficherErreur(const QString& message) {
-    const std::string texte = pension::TexteBoiteErreur(message.toStdString());
+    const std::string texte = pension::TexteBoiteErreur(pension::EnUtf8(message.toStdU16String()));
     QMessageBox boite(QMessageBox::Critical, TitreApplication, QString::fromStdString(texte));
     boite.setObjectName(QStringLiteral("BoiteErreur"));
     AjouterOK(boite);
@@ -72,6 +73,13 @@ void AfficherErreur(const QString& message) {
 }
 
 void SignalerErreur(const std::exception& erreur) {
+    // The program's failures give their whole message, NUL characters of a
+    // text they quote included.
+    if (const auto* e = dynamic_cast<const pension::Exception*>(&erreur)) {
+        const std::string& message = e->message();
+        AfficherErreur(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+        return;
+    }
     AfficherErreur(QString::fromUtf8(erreur.what()));
 }
 

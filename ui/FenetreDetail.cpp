@@ -26,12 +26,19 @@
 #include "BoiteErreur.h"
 #include "Detail.h"
 #include "Explication.h"
+#include "ReglesFenetre.h"
 #include "TextesNombres.h"
 
 namespace {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// A text of the window as the engine takes it: a lone surrogate as U+FFFD,
+// never paired with its neighbour, as the page's texts are.
+std::string U8(const QString& s) {
+    return pension::EnUtf8(s.toStdU16String());
 }
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -105,9 +112,8 @@ QString HtmlFeuille(const TFicheCalcul& f, const QDate& date) {
     // The inputs, captioned as the window's controls are.
     h += Intertitre(Q(pension::IntertitreDonnees));
     h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
-    const pension::TDonneesFiche donnees{f.salaire.toStdString(), f.annees.toStdString(),
-                                         f.situation.toStdString(), f.allocation.toStdString(),
-                                         f.enfants.toStdString()};
+    const pension::TDonneesFiche donnees{U8(f.salaire), U8(f.annees), U8(f.situation),
+                                         U8(f.allocation), U8(f.enfants)};
     for (const pension::LigneFiche& l : pension::LignesDonnees(donnees))
         h += LigneTableau(Q(l.libelle), Q(l.valeur), false);
     h += QStringLiteral("</table>");
@@ -118,7 +124,7 @@ QString HtmlFeuille(const TFicheCalcul& f, const QDate& date) {
     h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>");
     std::array<std::string, pension::NombreChamps> textes;
     for (std::size_t i = 0; i < textes.size(); ++i)
-        textes[i] = f.resultats[i].toStdString();
+        textes[i] = U8(f.resultats[i]);
     const std::vector<pension::LigneFiche> resultats = pension::LignesResultats(textes);
     const std::size_t parColonne = (resultats.size() + 1) / 2;
     for (std::size_t colonne = 0; colonne < 2; ++colonne) {
@@ -353,8 +359,7 @@ TFenetreDetail::TFenetreDetail(TFicheCalcul fiche, QWidget* parent)
         boutons->addButton(Q(pension::CommandeCopier), QDialogButtonBox::ActionRole);
     QPushButton* imprimer =
         boutons->addButton(Q(pension::CommandeImprimer), QDialogButtonBox::ActionRole);
-    QPushButton* pdf =
-        boutons->addButton(Q(pension::CommandePdf), QDialogButtonBox::ActionRole);
+    QPushButton* pdf = boutons->addButton(Q(pension::CommandePdf), QDialogButtonBox::ActionRole);
     QPushButton* fermer =
         boutons->addButton(Q(pension::CommandeFermer), QDialogButtonBox::RejectRole);
     fermer->setDefault(true);

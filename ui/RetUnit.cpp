@@ -30,13 +30,13 @@
 #include "Apparence.h"
 #include "BoiteErreur.h"
 #include "ComboSaisie.h"
-#include "Theme.h"
-#include "Explication.h"
-#include "FenetreDetail.h"
 #include "Detail.h"
 #include "Disposition.h"
+#include "Explication.h"
+#include "FenetreDetail.h"
 #include "RadioGroup.h"
 #include "ReglesFenetre.h"
+#include "Theme.h"
 #include "ui_RetUnit.h"
 
 const QString TRetCalc::TexteDefil = QString::fromStdU16String(std::u16string(pension::TexteDefil));
@@ -68,6 +68,12 @@ private:
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// A text of the window as the engine takes it: a lone surrogate as U+FFFD,
+// never paired with its neighbour, as the page's texts are.
+std::string U8(const QString& s) {
+    return pension::EnUtf8(s.toStdU16String());
 }
 
 QString Q(std::string_view s) {
@@ -110,9 +116,12 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     setAttribute(Qt::WA_QuitOnClose, false);
 
     // Every edit's context menu reads left to right, as menus do, although
-    // the edits themselves are right to left.
-    for (QLineEdit* edition : findChildren<QLineEdit*>())
+    // the edits themselves are right to left; no edit takes a text longer
+    // than a field holds.
+    for (QLineEdit* edition : findChildren<QLineEdit*>()) {
         edition->installEventFilter(this);
+        edition->setMaxLength(static_cast<int>(pension::LongueurMaximaleTexte));
+    }
     // Only typed keys reach the average gross: no text composed by an input
     // method gets past the key filter.
     ui_->SMB5A->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -127,8 +136,8 @@ TRetCalc::TRetCalc(QWidget* parent) : QWidget(parent), ui_(new Ui::TRetCalc) {
     // or its shortcut, which only the result fields take (the average
     // gross's key filter sees every key as before).
     actionDetail_ = new QAction(Q(pension::CommandeDetail), this);
-    actionDetail_->setShortcut(
-        QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (pension::RaccourciDetail - 'A'))));
+    actionDetail_->setShortcut(QKeySequence(
+        Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (pension::RaccourciDetail - 'A'))));
     actionDetail_->setShortcutContext(Qt::WidgetShortcut);
     actionDetail_->setShortcutVisibleInContextMenu(true);
     actionDetail_->setEnabled(false);
@@ -271,12 +280,13 @@ void TRetCalc::SMB5AExit() {
 
 bool TRetCalc::quitter(const QString& quitte, QWidget* pressee) {
     QLineEdit* salaire = ui_->SMB5A;
-    const auto debut = salaire->hasSelectedText() ? salaire->selectionStart() : salaire->cursorPosition();
-    const auto fin = salaire->hasSelectedText() ? salaire->selectionEnd() : salaire->cursorPosition();
-    const pension::Sortie sortie =
-        pension::QuitterControle(quitte.toStdString(), salaire->text().toStdU16String(),
-                                 static_cast<std::size_t>(debut), static_cast<std::size_t>(fin),
-                                 pressee != nullptr);
+    const auto debut =
+        salaire->hasSelectedText() ? salaire->selectionStart() : salaire->cursorPosition();
+    const auto fin =
+        salaire->hasSelectedText() ? salaire->selectionEnd() : salaire->cursorPosition();
+    const pension::Sortie sortie = pension::QuitterControle(
+        quitte.toStdString(), salaire->text().toStdU16String(), static_cast<std::size_t>(debut),
+        static_cast<std::size_t>(fin), pressee != nullptr);
     if (!sortie.regle)
         return true;
     if (!sortie.accepte) {
@@ -303,11 +313,11 @@ void TRetCalc::AllFamClick() {
 }
 
 void TRetCalc::CalculerClick() {
-    const std::string salaire = ui_->SMB5A->text().toStdString();
-    const std::string annees = ui_->NBA->currentText().toStdString();
+    const std::string salaire = U8(ui_->SMB5A->text());
+    const std::string annees = U8(ui_->NBA->currentText());
     const std::string situation = std::to_string(ui_->SF->indexChoisi());
     const std::string allocation = std::to_string(ui_->AllFam->indexChoisi());
-    const std::string enfants = ui_->NbrEnf->currentText().toStdString();
+    const std::string enfants = U8(ui_->NbrEnf->currentText());
 
     pension::TSaisie saisie;
     saisie.SMB5A = salaire;
@@ -393,7 +403,8 @@ void TRetCalc::Timer1Timer() {
     // The caption turns left by one character.
     const QString s = ui_->DefilInfo->text();
     if (s.size() > 1)
-        ui_->DefilInfo->setText(QString::fromStdU16String(pension::TourBandeau(s.toStdU16String())));
+        ui_->DefilInfo->setText(
+            QString::fromStdU16String(pension::TourBandeau(s.toStdU16String())));
 }
 
 // ---------------------------------------------------------------- events

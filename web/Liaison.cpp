@@ -5,7 +5,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Affichage.h"
@@ -16,41 +20,67 @@ using emscripten::val;
 
 namespace {
 
-// JavaScript strings cross as UTF-8; the window's texts and positions are
-// UTF-16, as in the page's controls.
-std::u16string U16(const std::string& s) {
-    return pension::EnUtf16(s);
+using Position = std::size_t;
+
+// Texts cross as JavaScript's UTF-16 code units, one for one, both ways: no
+// decoder pairs a lone surrogate with its neighbour, drops a byte-order mark
+// or stops at a NUL. In the engine a lone surrogate is U+FFFD, one for each
+// unit (EnUtf8), so that positions keep counting the page's units. A text
+// longer than a field holds is cut to it before it enters the module, so
+// that no text, however long, takes the module's memory.
+std::u16string Lire(const val& v) {
+    val texte = v.isString() ? v : val::global("String")(v);
+    if (texte["length"].as<double>() > static_cast<double>(pension::LongueurMaximaleTexte))
+        texte =
+            texte.call<val>("substring", 0, static_cast<unsigned>(pension::LongueurMaximaleTexte));
+    return texte.as<std::u16string>();
 }
 
-std::string U8(std::u16string_view s) {
-    return pension::EnUtf8(s);
+std::string LireUtf8(const val& v) {
+    return pension::EnUtf8(Lire(v));
+}
+
+val Texte(std::u16string_view s) {
+    // String.fromCharCode on the units, a block at a time.
+    constexpr std::size_t Bloc = 8192;
+    const val depuisUnites = val::global("String")["fromCharCode"];
+    val morceaux = val::array();
+    for (std::size_t i = 0; i < s.size(); i += Bloc) {
+        const std::size_t n = std::min(Bloc, s.size() - i);
+        const auto* unites = reinterpret_cast<const std::uint16_t*>(s.data() + i);
+        morceaux.call<void>("push",
+                            depuisUnites.call<val>("apply", val::null(),
+                                                   val(emscripten::typed_memory_view(n, unites))));
+    }
+    return morceaux.call<val>("join", std::string());
+}
+
+val Texte(std::string_view utf8) {
+    return Texte(pension::EnUtf16(utf8));
 }
 
 template <typename Textes> val Tableau(const Textes& textes) {
     val tableau = val::array();
     for (const auto& t : textes)
-        tableau.call<void>("push", std::string(t));
+        tableau.call<void>("push", Texte(t));
     return tableau;
 }
 
-val TableauU16(const std::vector<std::u16string>& textes) {
-    val tableau = val::array();
-    for (const auto& t : textes)
-        tableau.call<void>("push", U8(t));
-    return tableau;
+Position EnPosition(int p) {
+    return p < 0 ? Position{0} : static_cast<Position>(p);
 }
 
-std::string TitreApplication() {
-    return std::string(pension::TitreApplication);
+val TitreApplication() {
+    return Texte(pension::TitreApplication);
 }
-std::string TitreFenetre() {
-    return std::string(pension::TitreFenetre);
+val TitreFenetre() {
+    return Texte(pension::TitreFenetre);
 }
 val ListeAnnees() {
-    return TableauU16(pension::ListeAnnees());
+    return Tableau(pension::ListeAnnees());
 }
 val ListeEnfants() {
-    return TableauU16(pension::ListeEnfants());
+    return Tableau(pension::ListeEnfants());
 }
 val NomsChamps() {
     return Tableau(pension::NomsChamps);
@@ -61,39 +91,39 @@ val LibellesChamps() {
 val TextesEffaces() {
     return Tableau(pension::TextesEffaces);
 }
-std::string TexteDefil() {
-    return U8(pension::TexteDefil);
+val TexteDefil() {
+    return Texte(pension::TexteDefil);
 }
-std::string TourBandeau(const std::string& legende) {
-    return U8(pension::TourBandeau(U16(legende)));
+val TourBandeau(const val& legende) {
+    return Texte(pension::TourBandeau(Lire(legende)));
 }
-bool CaractereAccepte(const std::string& caractere) {
-    const std::u16string c = U16(caractere);
+bool CaractereAccepte(const val& caractere) {
+    const std::u16string c = Lire(caractere);
     return c.size() == 1 && pension::CaractereAccepte(c[0]);
 }
-bool TexteAccepte(const std::string& texte) {
-    return pension::TexteAccepte(U16(texte));
+bool TexteAccepte(const val& texte) {
+    return pension::TexteAccepte(Lire(texte));
 }
 
-val RegleSortie(const std::string& texte) {
-    const pension::ResultatSortie r = pension::RegleSortie(texte);
+// A text refused stays as the page holds it.
+val RegleSortie(const val& texte) {
+    const pension::ResultatSortie r = pension::RegleSortie(LireUtf8(texte));
     val resultat = val::object();
-    resultat.set("texte", r.accepte ? r.texte : texte);
-    resultat.set("erreur", r.erreur);
+    resultat.set("texte", r.accepte ? Texte(r.texte) : texte);
+    resultat.set("erreur", Texte(r.erreur));
     return resultat;
 }
 
-val QuitterControle(const std::string& quitte, const std::string& salaire, int selDebut,
-                    int selFin, bool parAppui) {
-    const auto position = [](int p) { return p < 0 ? std::size_t{0} : static_cast<std::size_t>(p); };
-    const pension::Sortie s = pension::QuitterControle(quitte, U16(salaire), position(selDebut),
-                                                       position(selFin), parAppui);
+val QuitterControle(const val& quitte, const val& salaire, int selDebut, int selFin,
+                    bool parAppui) {
+    const pension::Sortie s = pension::QuitterControle(
+        LireUtf8(quitte), Lire(salaire), EnPosition(selDebut), EnPosition(selFin), parAppui);
     val resultat = val::object();
     resultat.set("regle", s.regle);
     resultat.set("accepte", s.accepte);
-    resultat.set("texte", s.accepte ? U8(s.texte) : salaire);
+    resultat.set("texte", s.accepte ? Texte(s.texte) : salaire);
     resultat.set("toutSelectionner", s.toutSelectionner);
-    resultat.set("erreur", s.erreur);
+    resultat.set("erreur", Texte(s.erreur));
     resultat.set("avalerAppui", s.avalerAppui);
     return resultat;
 }
@@ -102,54 +132,59 @@ int PeriodeBandeau() {
     return pension::PeriodeBandeau;
 }
 
+unsigned LongueurMaximaleTexte() {
+    return static_cast<unsigned>(pension::LongueurMaximaleTexte);
+}
+
 val RegleAllocation(int index) {
     const pension::EtatEnfants e = pension::RegleAllocation(index);
     val resultat = val::object();
     resultat.set("change", e.change);
     resultat.set("actif", e.actif);
     resultat.set("remettre", e.remettre);
-    resultat.set("texte", U8(e.texte));
+    resultat.set("texte", Texte(e.texte));
     return resultat;
 }
 
-val Completer(val liste, const std::string& texte, int selDebut, int selFin,
-              const std::string& caractere) {
+val Completer(const val& liste, const val& texte, int selDebut, int selFin, const val& caractere) {
     std::vector<std::u16string> entrees;
     const auto n = liste["length"].as<unsigned>();
     for (unsigned i = 0; i < n; ++i)
-        entrees.push_back(U16(liste[i].as<std::string>()));
-    const auto position = [](int p) { return p < 0 ? std::size_t{0} : static_cast<std::size_t>(p); };
-    const pension::EtatCombo e =
-        pension::Completer(entrees, U16(texte), position(selDebut), position(selFin), U16(caractere));
+        entrees.push_back(Lire(liste[i]));
+    const pension::EtatCombo e = pension::Completer(entrees, Lire(texte), EnPosition(selDebut),
+                                                    EnPosition(selFin), Lire(caractere));
     val resultat = val::object();
-    resultat.set("texte", U8(e.texte));
+    resultat.set("texte", Texte(e.texte));
     resultat.set("selDebut", static_cast<unsigned>(e.selDebut));
     resultat.set("selFin", static_cast<unsigned>(e.selFin));
     resultat.set("index", e.index);
     return resultat;
 }
 
-val Calculer(const std::string& salaire, const std::string& annees, bool anneesChoisies, int sf,
-             int allocation, const std::string& enfants) {
+val Calculer(const val& salaire, const val& annees, bool anneesChoisies, int sf, int allocation,
+             const val& enfants) {
+    const std::string texteSalaire = LireUtf8(salaire);
+    const std::string texteAnnees = LireUtf8(annees);
+    const std::string texteEnfants = LireUtf8(enfants);
     const std::string situation = std::to_string(sf);
     const std::string allFam = std::to_string(allocation);
     pension::TSaisie saisie;
-    saisie.SMB5A = salaire;
-    saisie.NBA = annees;
+    saisie.SMB5A = texteSalaire;
+    saisie.NBA = texteAnnees;
     saisie.NBAChoisi = anneesChoisies;
     saisie.SF = situation;
     saisie.AllFam = allFam;
-    saisie.NbrEnf = enfants;
+    saisie.NbrEnf = texteEnfants;
     const pension::TAffichage a = pension::CalculerAffichage(saisie);
 
     val resultat = val::object();
     resultat.set("message",
-                 a.anneesManquantes ? std::string(pension::MessageAnneesManquantes) : std::string());
+                 Texte(a.anneesManquantes ? pension::MessageAnneesManquantes : std::string_view()));
     val textes = val::array();
     for (std::size_t i = 0; i < a.nbEcrits; ++i)
-        textes.call<void>("push", a.textes[i]);
+        textes.call<void>("push", Texte(a.textes[i]));
     resultat.set("textes", textes);
-    resultat.set("erreur", a.erreur);
+    resultat.set("erreur", Texte(a.erreur));
     return resultat;
 }
 
@@ -170,6 +205,7 @@ EMSCRIPTEN_BINDINGS(calcul_pension) {
     emscripten::function("regleSortie", &RegleSortie);
     emscripten::function("quitterControle", &QuitterControle);
     emscripten::function("periodeBandeau", &PeriodeBandeau);
+    emscripten::function("longueurMaximaleTexte", &LongueurMaximaleTexte);
     emscripten::function("regleAllocation", &RegleAllocation);
     emscripten::function("completer", &Completer);
     emscripten::function("calculer", &Calculer);

@@ -214,7 +214,7 @@ private:
         const std::string nom = NommePar(c);
         std::string e = "<input class=\"edition" + std::string(c.lectureSeule ? " resultat" : "") +
                         "\" id=\"" + S(c.nom) + "\" type=\"text\" value=\"" + Echapper(c.texte) +
-                        "\"";
+                        "\" maxlength=\"" + std::to_string(pension::LongueurMaximaleTexte) + "\"";
         // An edit one types in takes an amount: digits and the decimal point.
         e += c.lectureSeule ? " readonly"
                             : " inputmode=\"decimal\" autocomplete=\"off\" spellcheck=\"false\"";
@@ -229,6 +229,7 @@ private:
         const std::string inactif = c.actif ? "" : " disabled";
         ligne(r, "<div class=\"combo\" id=\"" + id + "-combo\">");
         ligne(r + 2, "<input id=\"" + id + "\" type=\"text\" value=\"" + Echapper(c.texte) +
+                         "\" maxlength=\"" + std::to_string(pension::LongueurMaximaleTexte) +
                          "\" role=\"combobox\" inputmode=\"numeric\" autocomplete=\"off\" "
                          "spellcheck=\"false\" aria-autocomplete=\"both\" aria-expanded=\"false\" "
                          "aria-controls=\"" + id + "-liste\" aria-labelledby=\"" + nom + "\"" +

@@ -100,3 +100,69 @@ test("quitter un contrôle : quand la règle de sortie joue, et ce qu'elle laiss
   assert.equal(moteur.quitterControle("SMB5A", "é", 0, 1, false).avalerAppui, false);
   assert.equal(moteur.periodeBandeau(), 200);
 });
+
+// Texts of any characters cross the boundary whole: a lone surrogate is
+// U+FFFD where the engine reads the text (one for each unit, never paired
+// with its neighbour), NUL and U+FEFF stay, positions stay inside the text.
+const HOSTILES = [
+  ["haut seul", "\ud800", "\ufffd"],
+  ["bas avant une lettre", "\udc00é", "\ufffdé"],
+  ["deux hauts puis un bas", "\ud800\ud800\udc00", "\ufffd\u{10000}"],
+  ["bas puis haut", "\udc00\ud800", "\ufffd\ufffd"],
+  ["nul", "<script>x<script>-\r\u0000<script>", "<script>x<script>-\r\u0000<script>"],
+  ["marques d'ordre", "\ufeff\ufeffa\ufeff", "\ufeff\ufeffa\ufeff"],
+  ["paires", "😀𝄞", "😀𝄞"],
+];
+
+test("textes hostiles : cités entiers dans les messages", () => {
+  for (const [nom, texte, lu] of HOSTILES) {
+    assert.equal(moteur.calculer(texte, "20", true, 0, 0, "0").erreur,
+      `'${lu}' n'est pas une valeur en virgule flottante correcte.`, nom);
+    assert.equal(moteur.calculer("1", texte, true, 0, 0, "0").erreur, `'${lu}' n'est pas une valeur entière correcte.`, nom);
+    assert.equal(moteur.calculer("1", "20", true, 0, 1, texte).erreur, `'${lu}' n'est pas une valeur entière correcte.`, nom);
+    const sortie = moteur.regleSortie(texte);
+    assert.deepEqual(sortie, { texte, erreur: `'${lu}' n'est pas une valeur en virgule flottante correcte.` }, nom);
+    const quitter = moteur.quitterControle("SMB5A", texte, 0, texte.length, true);
+    assert.equal(quitter.texte, texte, nom);
+    assert.equal(quitter.erreur, sortie.erreur, nom);
+    assert.equal(moteur.texteAccepte(texte), false, nom);
+  }
+});
+
+test("textes hostiles : gardés par le bandeau et la complétion", () => {
+  for (const [nom, texte] of HOSTILES) {
+    // The banner turns units: a whole turn gives the text back as it was.
+    let legende = texte;
+    for (let i = 0; i < texte.length; i++) {
+      legende = moteur.tourBandeau(legende);
+      assert.equal(legende.length, texte.length, nom);
+    }
+    assert.equal(legende, texte, nom);
+    // A character typed after the text, and inside its highlight: the
+    // result holds the text, and the selection stays inside it.
+    for (const [debut, fin] of [[texte.length, texte.length], [0, texte.length], [1, 1]]) {
+      const r = moteur.completer(moteur.listeAnnees(), texte, debut, fin, "x");
+      assert.ok(r.selDebut <= r.selFin && r.selFin <= r.texte.length, `${nom} ${JSON.stringify(r)}`);
+      assert.equal(r.texte, texte.slice(0, debut) + "x" + texte.slice(fin), nom);
+    }
+  }
+  // A lone surrogate typed is one unit: never accepted by the key filter.
+  assert.equal(moteur.caractereAccepte("\ud800"), false);
+});
+
+test("textes trop longs : coupés à ce qu'un champ contient, mémoire bornée", () => {
+  const limite = moteur.longueurMaximaleTexte();
+  assert.equal(limite, 32767);
+  const avant = moteur.HEAP8.buffer.byteLength;
+  const long = "9".repeat(8_000_000);
+  const r = moteur.calculer("x" + long, "20", true, 0, 0, "0");
+  assert.equal(r.erreur, `'x${"9".repeat(limite - 1)}' n'est pas une valeur en virgule flottante correcte.`);
+  assert.equal(moteur.tourBandeau(long).length, limite);
+  // A refused text stays as the page holds it.
+  const sortie = moteur.quitterControle("SMB5A", long, 0, 0, false);
+  assert.equal(sortie.erreur, `'${"9".repeat(limite)}' n'est pas une valeur en virgule flottante correcte.`);
+  assert.equal(sortie.texte, long);
+  assert.equal(moteur.HEAP8.buffer.byteLength, avant, "le module n'a pas grandi");
+  // Values that are no texts are read as JavaScript writes them.
+  assert.equal(moteur.calculer(42, "20", true, 0, 0, "0").textes[2], "21.00");
+});

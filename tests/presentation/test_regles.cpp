@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Positions past the end are brought back to the text.
         CasCompletion{"positions_hors_texte", "3", 7, 9, "6", "36", 2, 2, 31},
         // A character outside the basic plane takes two UTF-16 units.
-        CasCompletion{"hors_plan_de_base", "1", 1, 1, "\xF0\x9F\x98\x80", "1\xF0\x9F\x98\x80", 3,
-                      3, -1}),
+        CasCompletion{"hors_plan_de_base", "1", 1, 1, "\xF0\x9F\x98\x80", "1\xF0\x9F\x98\x80", 3, 3,
+                      -1}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Completion, EnfantsEtCasse) {
@@ -112,8 +112,8 @@ TEST(FiltreTouches, SeulsChiffresPointEtRetourArriere) {
         std::u16string texte;
         bool accepte;
     } const textes[] = {
-        {u"", true},        {u"12.5", true},       {u"1..2", true},  {u"1,5", false},
-        {u"-3", false},     {u"1e5", false},       {u" 12", false},  {u"\u0661", false},
+        {u"", true},        {u"12.5", true},      {u"1..2", true},  {u"1,5", false},
+        {u"-3", false},     {u"1e5", false},      {u" 12", false},  {u"\u0661", false},
         {u"\uff11", false}, {u"12\u00a0", false}, {u"\x16", false}, {u"abc", false},
     };
     for (const auto& t : textes)
@@ -125,9 +125,9 @@ TEST(RegleSortie, NouveauTexteOuErreur) {
         const char* texte;
         const char* attendu;
     } const acceptes[] = {
-        {"15000", "15000.00"}, {"12.5", "12.50"}, {"0", "0.00"},      {"0.5", ".50"},
-        {".", "0.00"},         {"1.5", "1.50"},   {"40000.00", "40000.00"}, {"0.004", ".00"},
-        {"00012", "12.00"},
+        {"15000", "15000.00"},    {"12.5", "12.50"}, {"0", "0.00"},
+        {"0.5", ".50"},           {".", "0.00"},     {"1.5", "1.50"},
+        {"40000.00", "40000.00"}, {"0.004", ".00"},  {"00012", "12.00"},
     };
     for (const auto& a : acceptes) {
         const ResultatSortie r = RegleSortie(a.texte);
@@ -193,8 +193,8 @@ TEST(TextesFixes, EffacerEtTitres) {
 }
 
 TEST(Utf, AllerRetourEtTextesMalFormes) {
-    const std::string bons[] = {"", "abc", "Années", "\u00a7", "بسم", "\xF0\x9F\x98\x80",
-                                "\xF4\x8F\xBF\xBF"};
+    const std::string bons[] = {
+        "", "abc", "Années", "\u00a7", "بسم", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"};
     for (const auto& s : bons)
         EXPECT_EQ(EnUtf8(EnUtf16(s)), s);
     EXPECT_EQ(EnUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
@@ -202,18 +202,53 @@ TEST(Utf, AllerRetourEtTextesMalFormes) {
         std::string utf8;
         std::u16string attendu;
     } const mauvais[] = {
-        {"\xC0\x80", u"\uFFFD\uFFFD"},           // overlong: C0 is never a lead byte
-        {"\xE0\x80\x80", u"\uFFFD"},             // overlong in three bytes
-        {"\xE2\x82", u"\uFFFD"},                 // cut short
-        {"\xED\xA0\x80", u"\uFFFD"},             // a surrogate
-        {"\xF4\x90\x80\x80", u"\uFFFD"},         // beyond U+10FFFF
-        {"a\x80" "b", u"a\uFFFDb"},              // a lone continuation byte
-        {"\xE2\x82" "A", u"\uFFFDA"},            // cut short by an ASCII byte
+        {"\xC0\x80", u"\uFFFD\uFFFD"},   // overlong: C0 is never a lead byte
+        {"\xE0\x80\x80", u"\uFFFD"},     // overlong in three bytes
+        {"\xE2\x82", u"\uFFFD"},         // cut short
+        {"\xED\xA0\x80", u"\uFFFD"},     // a surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD"}, // beyond U+10FFFF
+        {"a\x80"
+         "b",
+         u"a\uFFFDb"}, // a lone continuation byte
+        {"\xE2\x82"
+         "A",
+         u"\uFFFDA"}, // cut short by an ASCII byte
     };
     for (const auto& m : mauvais)
         EXPECT_EQ(EnUtf16(m.utf8), m.attendu);
-    EXPECT_EQ(EnUtf8(u"a\xD800" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(EnUtf8(u"a\xD800"
+                     "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(EnUtf8(std::u16string(1, 0xDC00)), "\xEF\xBF\xBD");
+}
+
+// UTF-16 texts as the fronts hand them over: a lone surrogate is U+FFFD, one
+// for each unit and never paired with a neighbour, so that the text keeps its
+// length in units; NUL and the byte-order mark are characters like others.
+TEST(Utf, TextesDesFacades) {
+    const std::u16string_view nul(u"a\0b", 3);
+    struct {
+        std::u16string utf16;
+        std::u16string attendu;
+    } const cas[] = {
+        {u"\xD800", u"\xFFFD"},
+        {u"\xDC00\x00E9", u"\xFFFD\x00E9"},
+        {u"\xD800\xD800\xDC00", u"\xFFFD\U00010000"},
+        {u"\xDC00\xD800", u"\xFFFD\xFFFD"},
+        {u"x\xD83D", u"x\xFFFD"},
+        {std::u16string(nul), std::u16string(nul)},
+        {u"\xFEFF\xFEFF"
+         u"a\xFEFF",
+         u"\xFEFF\xFEFF"
+         u"a\xFEFF"},
+        {u"\U0001F600\U0001D11E", u"\U0001F600\U0001D11E"},
+    };
+    for (const auto& c : cas) {
+        const std::string utf8 = EnUtf8(c.utf16);
+        EXPECT_EQ(EnUtf16(utf8), c.attendu);
+        EXPECT_EQ(EnUtf16(utf8).size(), c.utf16.size());
+    }
 }
 
 // Leaving a control: the exit rule runs only for the average gross and the
@@ -249,9 +284,12 @@ TEST_P(QuitterUnControle, DitCeQuiSuit) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, QuitterUnControle,
     ::testing::Values(
-        CasSortie{"salaire_tout_choisi", "SMB5A", u"15000", 0, 5, false, true, true, u"15000.00", true, "", false},
-        CasSortie{"salaire_caret", "SMB5A", u"12.5", 4, 4, true, true, true, u"12.50", false, "", false},
-        CasSortie{"champ_de_resultat", "RIRG", u"0.5", 0, 3, false, true, true, u".50", true, "", false},
+        CasSortie{"salaire_tout_choisi", "SMB5A", u"15000", 0, 5, false, true, true, u"15000.00",
+                  true, "", false},
+        CasSortie{"salaire_caret", "SMB5A", u"12.5", 4, 4, true, true, true, u"12.50", false, "",
+                  false},
+        CasSortie{"champ_de_resultat", "RIRG", u"0.5", 0, 3, false, true, true, u".50", true, "",
+                  false},
         CasSortie{"point_seul", "NetMAF", u".", 0, 0, false, true, true, u"0.00", false, "", false},
         CasSortie{"vide_au_clavier", "SMB5A", u"", 0, 0, false, true, false, u"", false,
                   "'' n'est pas une valeur en virgule flottante correcte.", false},

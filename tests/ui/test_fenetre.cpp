@@ -16,6 +16,7 @@
 #include "Disposition.h"
 #include "FixtureFenetre.h"
 #include "RadioGroup.h"
+#include "ReglesFenetre.h"
 #include "RetUnit.h"
 #include "ui_RetUnit.h"
 
@@ -776,6 +777,45 @@ private slots:
         QCOMPARE(vues[0].titre, Titre);
         QCOMPARE(resultats(), (QStringList{"100%", "80%", "32000.00", "640.00", "2035.60", "0.00",
                                            "0.00", "0.00", "29324.40", "42728.00"}));
+    }
+
+    // A text of any characters is quoted whole in the error box: a lone
+    // surrogate as U+FFFD, one for each, never paired with its neighbour; a
+    // NUL and a byte-order mark kept; and the fields take no more than they
+    // hold.
+    void textesQuelconquesCitesEntiers_data() {
+        QTest::addColumn<QString>("enfants");
+        QTest::addColumn<QString>("cite");
+        const auto u = [](std::u16string_view s) {
+            return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+        };
+        QTest::newRow("haut seul") << u(u"\xD800") << u(u"\xFFFD");
+        QTest::newRow("bas avant une lettre") << u(u"\xDC00\x00E9") << u(u"\xFFFD\x00E9");
+        QTest::newRow("deux hauts puis un bas") << u(u"\xD800\xD800\xDC00") << u(u"\xFFFD\U00010000");
+        QTest::newRow("nul") << u(std::u16string_view(u"a\0b", 3)) << u(std::u16string_view(u"a\0b", 3));
+        // (QString::fromUtf16 would take a leading mark for the text's byte order.)
+        const QString marque = QString(QChar(0xFEFF)) + QStringLiteral("7");
+        QTest::newRow("marque d'ordre") << marque << marque;
+    }
+
+    void textesQuelconquesCitesEntiers() {
+        QFETCH(QString, enfants);
+        QFETCH(QString, cite);
+        saisirSalaire(QStringLiteral("40000"));
+        taperAnnees(QStringLiteral("32"));
+        cliquer(ui().AllFam->bouton(1));
+        ui().NbrEnf->setEditText(enfants);
+        cliquer(ui().Calculer);
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte, "'" + cite + "' n'est pas une valeur entière correcte.");
+    }
+
+    void champsBornes() {
+        for (QLineEdit* edition : w->findChildren<QLineEdit*>())
+            QCOMPARE(edition->maxLength(), static_cast<int>(pension::LongueurMaximaleTexte));
+        ui().NbrEnf->lineEdit()->setText(QString(100000, QLatin1Char('9')));
+        QCOMPARE(ui().NbrEnf->currentText().size(), static_cast<int>(pension::LongueurMaximaleTexte));
     }
 
     void effacer() {
