@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "Detail.h"
+#include "Disposition.h"
+
 namespace {
 
 constexpr int SortieSucces = 0;
@@ -24,21 +27,48 @@ template <std::size_t N> bool Parmi(const std::string_view (&liste)[N], std::str
     return std::find(std::begin(liste), std::end(liste), nom) != std::end(liste);
 }
 
-constexpr std::string_view Aide =
-    "Utilisation : calcul-pension [OPTION]...\n"
-    "Calcul de Pension Retraite : la pension mensuelle d'un retraité, champ par\n"
-    "champ, dans la fenêtre du calculateur, ouverte après l'image d'accueil.\n"
-    "\n"
-    "Options :\n"
-    "  -h, --help     Affiche cette aide et quitte\n"
-    "      --version  Affiche la version et quitte\n"
-    "\n"
-    "Les options communes des programmes Qt sont acceptées (-style, -platform,\n"
-    "-display, -reverse...).\n"
-    "La fenêtre a besoin d'un écran graphique ; sans écran, le même calcul se fait\n"
-    "avec calcul-pension-cli.\n"
-    "Sortie : 0 à la fermeture de la fenêtre, 1 si elle ne peut s'ouvrir, 2 pour\n"
-    "une commande mal formée.\n";
+// The help: the options, then how the window is worked from the keyboard
+// and where it explains its results, with the commands' own captions.
+std::string Aide() {
+    using pension::disposition::Nomme;
+    const std::string calculer(Nomme("Calculer").texte), effacer(Nomme("Effacer").texte),
+        fermer(Nomme("Fermer").texte), detail(pension::CommandeDetail);
+    const std::string raccourci = std::string("Ctrl+") + pension::RaccourciDetail;
+    return "Utilisation : calcul-pension [OPTION]...\n"
+           "Calcul de Pension Retraite : la pension mensuelle d'un retraité, champ par\n"
+           "champ, dans la fenêtre du calculateur, ouverte après l'image d'accueil.\n"
+           "\n"
+           "Options :\n"
+           "  -h, --help     Affiche cette aide et quitte\n"
+           "      --version  Affiche la version et quitte\n"
+           "\n"
+           "Les options communes des programmes Qt sont acceptées (-style, -platform,\n"
+           "-display, -reverse...).\n"
+           "\n"
+           "Explications :\n"
+           "  bulle d'aide        après « " + calculer + " », le pointeur posé sur un champ\n"
+           "                      de résultat montre comment son montant est obtenu\n"
+           "  " + detail + "   le menu contextuel d'un champ de résultat (clic\n"
+           "                      droit ou touche Menu) et " + raccourci + " l'ouvrent : les\n"
+           "                      données, les résultats, l'explication de chaque\n"
+           "                      champ et le passage du salaire principal au net, à\n"
+           "                      copier, imprimer ou enregistrer en PDF\n"
+           "\n"
+           "Touches :\n"
+           "  Tab, Maj+Tab   passent au champ suivant, au champ précédent\n"
+           "  Espace         appuie sur le bouton qui a le focus (" + calculer + ", " + effacer + ",\n"
+           "                 " + fermer + ")\n"
+           "  flèches        choisissent dans une liste ou une série de boutons radio\n"
+           "  " + raccourci + "         ouvre le « " + detail + " » depuis un champ de\n"
+           "                 résultat\n"
+           "  Entrée, Échap  ferment une boîte de message\n"
+           "  Échap          ferme la fenêtre du détail\n"
+           "\n"
+           "La fenêtre a besoin d'un écran graphique ; sans écran, le même calcul se fait\n"
+           "avec calcul-pension-cli.\n"
+           "Sortie : 0 à la fermeture de la fenêtre, 1 si elle ne peut s'ouvrir, 2 pour\n"
+           "une commande mal formée.\n";
+}
 
 int ErreurUsage(std::ostream& erreurs, const std::string& message) {
     erreurs << ProgrammeFenetre << " : " << message << '\n'
@@ -53,7 +83,7 @@ std::optional<int> RepondreLigneCommande(int argc, const char* const* argv, std:
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "-h" || argument == "--help") {
-            sortie << Aide;
+            sortie << Aide();
             return sortie.flush() ? SortieSucces : SortieMauvaisUsage;
         }
         if (argument == "--version") {

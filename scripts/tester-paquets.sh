@@ -214,6 +214,11 @@ verifier_installation() {
     LC_ALL=C.UTF-8 MANPAGER=cat MANWIDTH=80 man "$programme" 2>/dev/null | contient '^VOIR AUSSI' ||
       echec "man $programme n'affiche pas la page"
   done
+  # The window's page names its explanations and its keys.
+  LC_ALL=C.UTF-8 MANPAGER=cat MANWIDTH=80 man calcul-pension 2>/dev/null >"$TMP/page"
+  for mot in "bulle d'aide" "Détail du calcul…" "Ctrl+D" "Touches"; do
+    grep -qF "$mot" "$TMP/page" || echec "man calcul-pension : « $mot » absent"
+  done
   # The window program answers with no display at all.
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 \
     /usr/bin/calcul-pension --version >"$TMP/version" 2>&1 </dev/null ||

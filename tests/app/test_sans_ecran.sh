@@ -54,6 +54,10 @@ for aide in --help -h; do
   grep -q "^Utilisation : calcul-pension \[OPTION\]" "$TMP/out" || echec "$aide : pas d'utilisation"
   grep -q "Affiche la version et quitte" "$TMP/out" || echec "$aide : pas de --version"
   grep -q "calcul-pension-cli" "$TMP/out" || echec "$aide : le calcul sans écran n'est pas indiqué"
+  # Where the window explains its results, and its keys.
+  for mot in "bulle d'aide" "Détail du calcul…" "Ctrl+D" "Tab, Maj+Tab" "Entrée, Échap"; do
+    grep -qF "$mot" "$TMP/out" || echec "$aide : « $mot » absent"
+  done
   [ -s "$TMP/err" ] && echec "$aide : sortie d'erreur non vide"
 done
 lancer 0 --version QT_QPA_PLATFORM=xcb "$PROGRAMME" --version
