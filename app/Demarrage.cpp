@@ -8,6 +8,7 @@
 #include "BoiteErreur.h"
 #include "RetUnit.h"
 #include "SplashUnit.h"
+#include "TextesQt.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
 #include "Apparence.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QWidget>
 
 #include <algorithm>
@@ -70,14 +67,4 @@ void AjusterLibelles(QWidget& racine) {
         libelle->setGeometry(droite - largeur, libelle->y(), largeur, libelle->height());
         libelle->setAlignment((libelle->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight);
     }
-}
-
-bool InstallerTextesQtFrancais() {
-    static QTranslator traduction;
-    static const bool installee = [] {
-        return traduction.load(QStringLiteral("qtbase_fr"),
-                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-               QCoreApplication::installTranslator(&traduction);
-    }();
-    return installee;
 }

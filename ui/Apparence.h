@@ -15,7 +15,3 @@ void PolicesEnPixels(QWidget& racine);
 // Captions beside their fields end where the designed ones end, lined up
 // against their fields; other captions take the size of their text.
 void AjusterLibelles(QWidget& racine);
-
-// The toolkit's own texts (the edits' context menus) in French, whatever the
-// system's language. Tells whether the translation was found.
-bool InstallerTextesQtFrancais();

@@ -5,15 +5,22 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include "Affichage.h"
@@ -23,6 +30,7 @@
 #include "FixtureFenetre.h"
 #include "RadioGroup.h"
 #include "RetUnit.h"
+#include "TextesQt.h"
 #include "ui_RetUnit.h"
 
 namespace {
@@ -55,6 +63,54 @@ pension::TAffichage Reference(const Cas& c) {
 QString Explication(const pension::TAffichage& a, std::size_t champ) {
     return QString::fromStdString(
         pension::ExplicationChamp(a.calcul->etapes, static_cast<pension::Champ>(champ)));
+}
+
+// Every text the toolkit looks up while it is installed, in order: it is
+// asked first and answers nothing, so the lookups go on to the
+// translations.
+class EspionTextes : public QTranslator {
+public:
+    struct Recherche {
+        QByteArray contexte, source, desambiguisation;
+    };
+    mutable QList<Recherche> recherches;
+    QString translate(const char* contexte, const char* source, const char* desambiguisation,
+                      int) const override {
+        if (source != nullptr && *source != '\0')
+            recherches.append({contexte, source, desambiguisation});
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Shows every page of the tabs of a dialog, so that each is laid out with
+// its texts.
+void MontrerOnglets(QWidget& dialogue) {
+    for (QTabWidget* onglets : dialogue.findChildren<QTabWidget*>())
+        for (int i = 0; i < onglets->count(); ++i) {
+            onglets->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+        }
+}
+
+// The texts a dialog shows: its title, its tabs, captions, buttons, frames
+// and the entries of its lists.
+QStringList TextesMontres(QWidget& dialogue) {
+    QStringList textes{dialogue.windowTitle()};
+    for (QTabWidget* onglets : dialogue.findChildren<QTabWidget*>())
+        for (int i = 0; i < onglets->count(); ++i)
+            textes << onglets->tabText(i);
+    for (QLabel* l : dialogue.findChildren<QLabel*>())
+        textes << l->text();
+    for (QAbstractButton* b : dialogue.findChildren<QAbstractButton*>())
+        textes << b->text();
+    for (QGroupBox* g : dialogue.findChildren<QGroupBox*>())
+        textes << g->title();
+    for (QComboBox* c : dialogue.findChildren<QComboBox*>())
+        for (int i = 0; i < c->count(); ++i)
+            textes << c->itemText(i);
+    textes.removeAll(QString());
+    return textes;
 }
 
 // Runs a program of poppler-utils and gives its standard output.
@@ -436,6 +492,87 @@ private slots:
                      qPrintable(m.captured(0)));
         }
         QVERIFY(mots > 200);
+    }
+
+    // The toolkit's dialogs that the detail opens speak French: every text
+    // they look up, on every page of the print dialog, of its printer's
+    // properties and of the file dialog, has a French translation.
+    void dialoguesDuToolkitEnFrancais() {
+        QVERIFY(InstallerTextesQtFrancais());
+        calculer({"40000", "32", 1, 1, "2"});
+        w->DetailClick();
+        TFenetreDetail* detail = detailOuvert();
+        QVERIFY(detail != nullptr);
+        const auto bouton = [&](const QString& nom) {
+            for (QAbstractButton* b : detail->findChild<QDialogButtonBox*>()->buttons())
+                if (b->text() == nom)
+                    return b;
+            return static_cast<QAbstractButton*>(nullptr);
+        };
+        EspionTextes espion;
+        QCoreApplication::installTranslator(&espion);
+        boites.arreter();
+
+        bool impression = false, proprietes = false, fichiers = false;
+        QStringList textesImpression;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialogue = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (dialogue == nullptr)
+                return;
+            impression = true;
+            MontrerOnglets(*dialogue);
+            textesImpression = TextesMontres(*dialogue);
+            // The printer's properties, a dialog of their own.
+            for (QPushButton* b : dialogue->findChildren<QPushButton*>()) {
+                if (b->objectName() != QLatin1String("properties") || !b->isEnabled())
+                    continue;
+                QTimer::singleShot(0, this, [&] {
+                    QWidget* p = QApplication::activeModalWidget();
+                    if (auto* d = qobject_cast<QDialog*>(p); d != nullptr && p != dialogue) {
+                        proprietes = true;
+                        MontrerOnglets(*d);
+                        d->reject();
+                    }
+                });
+                b->click();
+            }
+            dialogue->reject();
+        });
+        cliquer(bouton(QStringLiteral("Imprimer…")));
+        QVERIFY(impression);
+        // What one reads in it: the two-sided printing in French.
+        for (const char* francais :
+             {"Impression recto verso", "Désactivée", "Reliure sur le bord long", "Copies"})
+            QVERIFY2(textesImpression.contains(QString::fromUtf8(francais)),
+                     qPrintable(textesImpression.join(QLatin1String(" | "))));
+        for (const char* anglais : {"Off", "Long side binding", "Short side binding", "Print",
+                                    "Cancel", "Properties"})
+            QVERIFY2(!textesImpression.contains(QLatin1String(anglais)), anglais);
+
+        QTimer::singleShot(0, this, [&] {
+            auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialogue == nullptr)
+                return;
+            fichiers = true;
+            // The folder's entries, with their kinds, once it is read.
+            QTest::qWait(500);
+            dialogue->reject();
+        });
+        cliquer(bouton(QStringLiteral("Enregistrer en PDF…")));
+        QCoreApplication::removeTranslator(&espion);
+        boites.demarrer();
+        QVERIFY(fichiers);
+        if (!proprietes)
+            qInfo("pas de propriétés d'imprimante à ouvrir ici");
+
+        QStringList anglais;
+        for (const auto& r : espion.recherches)
+            if (!TexteQtTraduit(r.contexte.constData(), r.source.constData(),
+                                r.desambiguisation.constData()))
+                anglais << QString::fromUtf8(r.contexte + " : " + r.source + " (" + r.desambiguisation + ")");
+        anglais.removeDuplicates();
+        QVERIFY2(anglais.isEmpty(), qPrintable(anglais.join(QLatin1Char('\n'))));
+        QVERIFY(espion.recherches.size() > 50);
     }
 
     void pdfImpossibleAEcrire() {

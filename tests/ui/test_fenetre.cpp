@@ -18,6 +18,7 @@
 #include "RadioGroup.h"
 #include "ReglesFenetre.h"
 #include "RetUnit.h"
+#include "TextesQt.h"
 #include "ui_RetUnit.h"
 
 namespace {
