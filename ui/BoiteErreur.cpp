@@ -12,22 +12,36 @@
 #include <QScreen>
 #include <QSpacerItem>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "Erreurs.h"
 #include "ReglesFenetre.h"
+#include "RetUnit.h"
 
 namespace {
 
 // Makes the box wide enough for its caption to show whole in its title bar
 // (the title bar's buttons take about as much again as its icon and
-// margins): a spacer of that width below the box's contents.
+// margins): a spacer of that width below the box's contents. Under Wayland
+// the toolkit may draw the title bar itself, its caption centred in a
+// 14-pixel font between the icon (35 pixels from the left edge) and three
+// buttons (77 pixels from the right one): the box is made wide enough for
+// that too.
 void ElargirPourLeTitre(QMessageBox& boite) {
     auto* grille = qobject_cast<QGridLayout*>(boite.layout());
     if (grille == nullptr)
         return;
     QFont gras = boite.font();
     gras.setBold(true);
-    const int largeur = QFontMetrics(gras).horizontalAdvance(boite.windowTitle()) + 120;
+    int largeur = QFontMetrics(gras).horizontalAdvance(boite.windowTitle()) + 120;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QFont barre = QGuiApplication::font();
+        barre.setPixelSize(14);
+        largeur = std::max(largeur,
+                           QFontMetrics(barre).horizontalAdvance(boite.windowTitle()) + 2 * 77 + 8);
+    }
     grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                     grille->rowCount(), 0, 1, grille->columnCount());
 }
@@ -43,7 +57,10 @@ void AjouterOK(QMessageBox& boite) {
 
 // Runs a modal box, then gives the focus back to the window and the control
 // that had it. The box's title bar has a close button only, as message boxes
-// have everywhere: no minimise, no maximise.
+// have everywhere: no minimise, no maximise. The box belongs to the window
+// that was active, or else to the calculator window: the desktop keeps it
+// above that window, and where the desktop places the windows itself (under
+// Wayland), it places the box as a dialog of that window.
 void Executer(QMessageBox& boite) {
     const QPointer<QWidget> fenetre = QApplication::activeWindow();
     const QPointer<QWidget> controle = QApplication::focusWidget();
@@ -53,6 +70,13 @@ void Executer(QMessageBox& boite) {
     boite.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     boite.setLayoutDirection(Qt::LeftToRight);
+    QWidget* proprietaire = fenetre;
+    if (proprietaire == nullptr && RetCalc != nullptr && RetCalc->isVisible())
+        proprietaire = RetCalc;
+    if (proprietaire != nullptr && proprietaire != &boite) {
+        boite.winId();
+        boite.windowHandle()->setTransientParent(proprietaire->windowHandle());
+    }
     boite.exec();
     if (fenetre) {
         fenetre->activateWindow();

@@ -3,15 +3,20 @@
 (headless), le programme lancé avec la plateforme Wayland de Qt, l'image
 d'accueil montrée seule d'abord, puis, dix secondes après le lancement, la
 fenêtre du calculateur à sa place ; « Fermer » termine le programme avec le
-statut 0. Puis la même chose dans un Weston qui a un clavier et une souris
+statut 0 ; avant, « Calculer » sans années ouvre la boîte « Choisir Nombre
+Années... » en dialogue de la fenêtre du calculateur (son parent Wayland,
+une taille fixe), son titre entier dans sa barre de titre, et « OK » la
+ferme (sans écran seulement). Puis la même chose dans un Weston qui a un
+clavier et une souris
 (Weston dans une fenêtre d'un écran X virtuel) : là, la fenêtre du
 calculateur devient active au passage de main, le salaire prend le focus et
 la bannière défile.
 
   /usr/bin/python3 test_wayland.py PROGRAMME [DOSSIER_CAPTURES]
 
-Les fenêtres sont trouvées par le bus d'accessibilité, les deux moments
-photographiés par le compositeur (accueil.png, fenetre.png dans
+Les fenêtres sont trouvées par le bus d'accessibilité et par les requêtes
+Wayland du programme (WAYLAND_DEBUG), les moments photographiés par le
+compositeur (accueil.png, fenetre.png, avant-boite.png, boite.png dans
 DOSSIER_CAPTURES/sans-ecran et DOSSIER_CAPTURES/avec-clavier, par défaut
 sous ${TMPDIR:-/tmp}/calcul-pension-wayland) et
 vérifiés sur leurs pixels : l'image d'accueil d'abord, les champs de
@@ -22,6 +27,7 @@ Code de sortie : 0 si toutes les vérifications passent, 1 sinon.
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -58,10 +64,11 @@ class Accessibilite(serveurs.Accessibilite):
                 noms.append(f.name)
         return noms
 
-    def fenetre(self, app, nom):
+    def fenetre(self, app, nom, montree=False):
         for i in range(app.childCount):
             f = app.getChildAtIndex(i)
-            if f is not None and f.name == nom:
+            if f is not None and f.name == nom and (
+                    not montree or f.getState().contains(self.pyatspi.STATE_SHOWING)):
                 return f
         return None
 
@@ -80,8 +87,8 @@ class Accessibilite(serveurs.Accessibilite):
 
 
 
-def compter_couleurs(chemin, couleurs):
-    """How many pixels of the picture have each of the colours, exactly."""
+def lire_image(chemin):
+    """The picture as (width, height, RGB bytes), 8 bits a channel."""
     ppm = subprocess.run(["convert", chemin, "-depth", "8", "ppm:-"], capture_output=True,
                          check=True, timeout=60).stdout
     # P6 header: magic, width, height, maximum, then the RGB bytes.
@@ -93,7 +100,12 @@ def compter_couleurs(chemin, couleurs):
         while not ppm[pos:pos + 1].isspace():
             pos += 1
         champs.append(ppm[debut:pos])
-    donnees = memoryview(ppm)[pos + 1:]
+    return int(champs[1]), int(champs[2]), memoryview(ppm)[pos + 1:]
+
+
+def compter_couleurs(chemin, couleurs):
+    """How many pixels of the picture have each of the colours, exactly."""
+    _, _, donnees = lire_image(chemin)
     comptes = {}
     for c in couleurs:
         motif = bytes(c)
@@ -103,6 +115,83 @@ def compter_couleurs(chemin, couleurs):
                 n += 1
         comptes[c] = n
     return comptes
+
+
+def zone_nouvelle(avant, apres):
+    """The rectangle (x, y, width, height) of the largest connected patch of
+    pixels that differ between two pictures of the same screen: a window
+    that came up between them (the banner's letters that turned are small
+    patches of their own)."""
+    largeur, hauteur, a = lire_image(avant)
+    _, _, b = lire_image(apres)
+    differents = set()
+    for i in range(largeur * hauteur):
+        j = 3 * i
+        if a[j:j + 3] != b[j:j + 3]:
+            differents.add(i)
+    meilleure, taille = None, 0
+    while differents:
+        depart = differents.pop()
+        pile, x0, y0, x1, y1, n = [depart], largeur, hauteur, 0, 0, 0
+        while pile:
+            i = pile.pop()
+            n += 1
+            x, y = i % largeur, i // largeur
+            x0, y0, x1, y1 = min(x0, x), min(y0, y), max(x1, x), max(y1, y)
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    k = (y + dy) * largeur + x + dx
+                    if k in differents and 0 <= x + dx < largeur:
+                        differents.remove(k)
+                        pile.append(k)
+        if n > taille:
+            meilleure, taille = (x0, y0, x1 - x0 + 1, y1 - y0 + 1), n
+    return meilleure
+
+
+def colonnes_du_titre(chemin, zone):
+    """The first and last columns, within the window's width, where its title
+    bar (the 30 pixels at its top, less the icon at its left and the buttons
+    at its right) is drawn in another colour than its background."""
+    largeur, _, donnees = lire_image(chemin)
+    x0, y0, l, _ = zone
+
+    def pixel(x, y):
+        j = 3 * (y * largeur + x)
+        return donnees[j:j + 3]
+    fond = pixel(x0 + l // 2, y0 + 4)
+    colonnes = [x for x in range(36, l - 77)
+                if any(max(abs(c - f) for c, f in zip(pixel(x0 + x, y0 + y), fond)) > 40
+                       for y in range(8, 24))]
+    return (colonnes[0], colonnes[-1]) if colonnes else None
+
+
+def fenetres_wayland(journal):
+    """The program's top-level windows as its Wayland requests made them, in
+    order: for each, its title, the window it was given as parent (by
+    title), and its smallest and largest sizes. The requests come from the
+    client's own log (WAYLAND_DEBUG=client)."""
+    fenetres, vivantes = [], {}
+    for ligne in journal.splitlines():
+        m = re.search(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)", ligne)
+        if m:
+            vivantes[m.group(1)] = {"titre": None, "parent": None, "min": None, "max": None}
+            fenetres.append(vivantes[m.group(1)])
+            continue
+        m = re.search(r"-> xdg_toplevel@(\d+)\.(\w+)\((.*)\)\s*$", ligne)
+        if not m or m.group(1) not in vivantes:
+            continue
+        f, requete, arguments = vivantes[m.group(1)], m.group(2), m.group(3)
+        if requete == "set_title":
+            f["titre"] = arguments.strip('"')
+        elif requete == "set_parent":
+            p = re.match(r"xdg_toplevel@(\d+)", arguments)
+            f["parent"] = vivantes[p.group(1)]["titre"] if p and p.group(1) in vivantes else None
+        elif requete in ("set_min_size", "set_max_size"):
+            f[requete[4:7]] = tuple(int(v) for v in arguments.split(","))
+        elif requete == "destroy":
+            del vivantes[m.group(1)]
+    return fenetres
 
 
 def photographier(env, dossier, destination):
@@ -117,6 +206,49 @@ def photographier(env, dossier, destination):
     shutil.move(images[0], destination)
     print(f"capture d'écran : {destination}")
     return destination
+
+
+def boite_des_annees(bilan, a11y, processus, env, dossier, captures, app, fenetre):
+    """"Calculer" with no years chosen: the years message box comes up as a
+    dialog of the calculator window (its Wayland parent, a fixed size, so no
+    maximising where the compositor draws the title bars), with its whole
+    title in the title bar the toolkit draws; "OK" closes it."""
+    avant = photographier(env, dossier, os.path.join(captures, "avant-boite.png"))
+    calculer = a11y.bouton(fenetre, "Calculer")
+    bilan.exiger("bouton « Calculer » trouvé", calculer)
+    calculer.queryAction().doAction(0)
+    # Named as the splash, which stays hidden.
+    boite = attendre(lambda: a11y.fenetre(app, TITRE_ACCUEIL, montree=True), 10)
+    bilan.exiger("boîte « Choisir Nombre Années... » montrée", boite,
+                 f"fenêtres montrées : {a11y.montrees(app)}")
+    # Past the first frames: the compositor has drawn the box.
+    time.sleep(1.0)
+    apres = photographier(env, dossier, os.path.join(captures, "boite.png"))
+
+    boites = [f for f in fenetres_wayland(processus.journal("programme"))
+              if f["titre"] == TITRE_ACCUEIL and f["parent"] is not None]
+    bilan.verifier("boîte posée sur la fenêtre du calculateur (parent Wayland)",
+                   len(boites) == 1 and boites[0]["parent"] == TITRE,
+                   repr(fenetres_wayland(processus.journal("programme"))))
+    bilan.verifier("boîte de taille fixe", boites and boites[0]["min"] == boites[0]["max"]
+                   and boites[0]["min"] not in (None, (0, 0)), repr(boites))
+
+    zone = zone_nouvelle(avant, apres)
+    print(f"boîte à l'écran : {zone}")
+    bilan.exiger("boîte sur la capture", zone and zone[2] > 150 and zone[3] > 60, repr(zone))
+    titre = colonnes_du_titre(apres, zone)
+    # The title bar cuts its title 77 pixels from its right edge, before
+    # the buttons: a whole title ends short of that.
+    bilan.verifier("titre de la boîte entier", titre is not None
+                   and titre[1] < zone[2] - 77 - 4,
+                   f"titre dessiné des colonnes {titre} sur {zone[2]}")
+
+    ok = a11y.bouton(boite, "OK")
+    bilan.exiger("bouton « OK » de la boîte", ok)
+    ok.queryAction().doAction(0)
+    bilan.verifier("boîte fermée par « OK »",
+                   attendre(lambda: a11y.montrees(app) == [TITRE], 10),
+                   f"fenêtres montrées : {a11y.montrees(app)}")
 
 
 def parcours(bilan, a11y, processus, programme, dossier, captures, avec_siege):
@@ -146,8 +278,10 @@ def parcours(bilan, a11y, processus, programme, dossier, captures, avec_siege):
                  processus.journal("weston")[-2000:])
     env["WAYLAND_DISPLAY"] = socket
 
+    # The program's Wayland requests are logged (WAYLAND_DEBUG): the windows
+    # it asks for are read from them.
     env_programme = dict(env, QT_QPA_PLATFORM="wayland", QT_ACCESSIBILITY="1",
-                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", WAYLAND_DEBUG="client")
     env_programme.pop("DISPLAY", None)
     debut = time.monotonic()
     app_proc = processus.lancer("programme", [programme], env=env_programme)
@@ -210,12 +344,16 @@ def parcours(bilan, a11y, processus, programme, dossier, captures, avec_siege):
         bilan.verifier("bannière écrite", premier, "bannière vide")
         bilan.verifier("bannière qui défile",
                        premier and attendre(lambda: bandeau() not in (None, premier), 5))
+    else:
+        boite_des_annees(bilan, a11y, processus, env, dossier, captures, app, fenetre)
     fermer = a11y.bouton(fenetre, "Fermer")
     bilan.exiger("bouton « Fermer » trouvé", fermer)
     fermer.queryAction().doAction(0)
     verifier_fin(bilan, app_proc, ATTENTE_FIN, "« Fermer »")
-    # The toolkit says nothing when its Wayland plugin is there and works.
-    journal = processus.journal("programme")
+    # The toolkit says nothing when its Wayland plugin is there and works
+    # (the logged requests aside).
+    journal = "\n".join(l for l in processus.journal("programme").splitlines()
+                        if not re.match(r"\[\s*\d+\.\d+\]", l))
     bilan.verifier("aucun avertissement de la plateforme",
                    "wayland" not in journal.lower() and "qt.qpa" not in journal, journal[-2000:])
 

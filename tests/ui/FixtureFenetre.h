@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 struct BoiteVue {
@@ -22,6 +23,8 @@ struct BoiteVue {
     bool texteEntier = false;     // the text shows whole, not cut by the box
     Qt::WindowFlags drapeaux;     // what the title bar offers
     bool boutonAvecIcone = false; // a button shows an icon beside its text
+    QWindow* proprietaire = nullptr; // the window it is a dialog of
+    bool tailleFixe = false;         // the box cannot be resized
 };
 
 class RepondeurBoites : public QObject {
@@ -68,6 +71,9 @@ private:
                     : libelle->fontMetrics().horizontalAdvance(libelle->text()) <= place.width();
         }
         vue.drapeaux = boite->windowFlags();
+        if (const QWindow* fenetre = boite->windowHandle())
+            vue.proprietaire = fenetre->transientParent();
+        vue.tailleFixe = boite->minimumSize() == boite->maximumSize();
         for (QAbstractButton* b : boite->buttons()) {
             vue.boutons << b->text().remove(QLatin1Char('&'));
             vue.boutonAvecIcone |= !b->icon().isNull();

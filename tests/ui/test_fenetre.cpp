@@ -688,8 +688,9 @@ private slots:
         QCOMPARE(resultats(), TextesInitiaux);
     }
 
-    // The message box and the error box: a title bar with a close button
-    // only, and the same plain "OK" button, even where the style gives the
+    // The message box and the error box: dialogs of the calculator window
+    // with a title bar with a close button only, and the same plain "OK"
+    // button, even where the style gives the
     // standard buttons of dialogs an icon; it answers a click, Enter and
     // Escape alike.
     void boitesDeMemeFacture_data() {
@@ -728,6 +729,11 @@ private slots:
                                    Qt::WindowCloseButtonHint));
         QVERIFY(!(drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                               Qt::WindowContextHelpButtonHint)));
+        // A dialog of the calculator window, which the desktop keeps it above
+        // (and places it over, where the desktop places windows), of a size
+        // that cannot be changed, so not maximised either.
+        QCOMPARE(vues[0].proprietaire, w->windowHandle());
+        QVERIFY(vues[0].tailleFixe);
     }
 
     void anneesSansEntreeChoisie() {
