@@ -7,7 +7,11 @@ cd "$(dirname "$0")/.."
 # The programs as the release build makes them, without its tests and
 # manual pages: no test tool is needed (preset programme).
 bash scripts/installer-dependances.sh programme
-cmake --preset programme >/dev/null
+# Configured once: the build configures again by itself when a CMakeLists.txt
+# changes, and the presets are read again when they change.
+if [ ! -f build/programme/build.ninja ] || [ CMakePresets.json -nt build/programme/CMakeCache.txt ]; then
+  cmake --preset programme >/dev/null
+fi
 cmake --build --preset programme -j 2 --target calcul-pension calcul-pension-cli
 
 CLI=build/programme/cli/calcul-pension-cli
