@@ -73,10 +73,17 @@ void Executer(QMessageBox& boite) {
     QWidget* proprietaire = fenetre;
     if (proprietaire == nullptr && RetCalc != nullptr && RetCalc->isVisible())
         proprietaire = RetCalc;
-    if (proprietaire != nullptr && proprietaire != &boite) {
-        boite.winId();
+    boite.winId();
+    if (proprietaire != nullptr && proprietaire != &boite)
         boite.windowHandle()->setTransientParent(proprietaire->windowHandle());
-    }
+    // Where the title bar offers to minimise it anyway (the one Qt draws
+    // under Wayland), a minimised box is answered as closed: no hidden box
+    // is left holding the program's windows.
+    QObject::connect(boite.windowHandle(), &QWindow::windowStateChanged, &boite,
+                     [&boite](Qt::WindowState etat) {
+                         if (etat == Qt::WindowMinimized)
+                             boite.reject();
+                     });
     boite.exec();
     if (fenetre) {
         fenetre->activateWindow();

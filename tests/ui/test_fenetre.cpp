@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProxyStyle>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
@@ -734,6 +735,44 @@ private slots:
         // that cannot be changed, so not maximised either.
         QCOMPARE(vues[0].proprietaire, w->windowHandle());
         QVERIFY(vues[0].tailleFixe);
+    }
+
+    // A box minimised from a title bar that offers it anyway (Qt's own under
+    // Wayland) is answered as closed: no hidden box holds the window.
+    void boiteReduiteFermee_data() {
+        QTest::addColumn<bool>("erreur");
+        QTest::newRow("message") << false;
+        QTest::newRow("erreur") << true;
+    }
+
+    void boiteReduiteFermee() {
+        QFETCH(bool, erreur);
+        boites.arreter();
+        bool vue = false, restee = false;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget* boite = QApplication::activeModalWidget()) {
+                vue = true;
+                boite->windowHandle()->setWindowState(Qt::WindowMinimized);
+            }
+        });
+        // Were it left open, the test would end it and fail.
+        QTimer::singleShot(2000, this, [&] {
+            if (QWidget* b = QApplication::activeModalWidget()) {
+                restee = true;
+                b->close();
+            }
+        });
+        if (erreur) {
+            saisirSalaire(QString());
+            focaliser(ui().SMB5A);
+            QTest::keyClick(ui().SMB5A, Qt::Key_Tab);
+        } else {
+            cliquer(ui().Calculer);
+        }
+        QVERIFY(vue);
+        QVERIFY2(!restee, "boîte réduite restée ouverte");
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        boites.demarrer();
     }
 
     void anneesSansEntreeChoisie() {
