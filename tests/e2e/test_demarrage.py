@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Le programme entier, du lancement à la sortie, sur un écran X virtuel :
-l'image d'accueil seule d'abord, puis la fenêtre du calculateur avec son
+l'image d'accueil seule d'abord (un clic et Échap, Entrée, Espace ne
+l'abrègent pas), puis la fenêtre du calculateur avec son
 titre exact, et la fin du programme avec le statut 0, par « Fermer » comme
 par le bouton de fermeture de la barre de titre.
 
@@ -92,9 +93,19 @@ def un_lancement(programme, bilan, processus, env, fermeture, nom):
                      statut_si_termine() or f"rien après {ATTENTE_ACCUEIL:.0f} s")
         bilan.verifier("calculateur caché avant le passage de main",
                        not fenetres_visibles(MOTIF_TITRE))
+        # Clicks and keys on the splash do nothing: it stays its ten
+        # seconds.
+        subprocess.run(["xdotool", "mousemove", "--window", str(splash[0]), "245", "189",
+                        "click", "1"], check=False, timeout=30)
+        # Sent to the splash, and typed where the pointer is, on it.
+        for touche in ("Escape", "Return", "space"):
+            for cible in (["--window", str(splash[0])], []):
+                subprocess.run(["xdotool", "key", *cible, touche], capture_output=True,
+                               check=False, timeout=30)
         time.sleep(2.0)
-        bilan.verifier("toujours caché deux secondes plus tard",
+        bilan.verifier("toujours caché deux secondes plus tard, clic et touches compris",
                        not fenetres_visibles(MOTIF_TITRE))
+        bilan.verifier("image d'accueil toujours là", fenetres_visibles("^FSplash$"))
 
         calcul = attendre(lambda: termine() or fenetres_visibles(MOTIF_TITRE), ATTENTE_PASSAGE)
         if calcul and not termine():
