@@ -283,6 +283,49 @@ TYPED_TEST(FormatEtendu, EncodagesGardesTelsQuels) {
     }
 }
 
+// Every sign and exponent field, with a significand zero, with its top bit
+// clear and with it set: each encoding goes through the operations, the
+// comparisons and the store as through the x87 unit (as through the other
+// software form where there is no x87 unit), with no undefined behaviour on
+// any path (the asan build runs this under UBSan).
+TEST(EncodagesEtendus, ChaqueChampDExposant) {
+    using exactitude::Operation;
+    struct Partenaire {
+        Operation operation;
+        BitsEtendu autre;
+        bool devant; // the other operand first
+    };
+    const Partenaire partenaires[] = {
+        {Operation::Oppose, Un, false},
+        {Operation::Addition, Un, false},
+        {Operation::Multiplication, B(0xC000000000000000u, 0x3FFE), false}, // x 0.75
+        {Operation::Division, Un, true},                                    // 1 / x
+        {Operation::Soustraction, B(0xC000000000000001u, 0xFFFF), true},    // a NaN - x
+    };
+    const std::uint64_t significandes[] = {0, 0x4000000000000001u, H, 0xC000000000000001u};
+    for (std::uint32_t signeExposant = 0; signeExposant <= 0xFFFF; ++signeExposant) {
+        for (const std::uint64_t significande : significandes) {
+            const BitsEtendu x = B(significande, static_cast<std::uint16_t>(signeExposant));
+            for (const Partenaire& p : partenaires) {
+                const exactitude::Cas c{p.operation, exactitude::Sorte::Encodage,
+                                        exactitude::Sorte::Encodage, p.devant ? p.autre : x,
+                                        p.devant ? x : p.autre};
+                const exactitude::Resultat logiciel = exactitude::Calculer<EtenduLogiciel>(c);
+#if defined(CALCUL_PENSION_X87_DISPONIBLE)
+                const exactitude::Resultat attendu = exactitude::Calculer<EtenduX87>(c);
+#else
+                const exactitude::Resultat attendu = logiciel;
+#endif
+                const exactitude::Resultat portable = exactitude::Calculer<EtenduPortable>(c);
+                ASSERT_TRUE(logiciel == attendu && portable == attendu)
+                    << Texte(c.a) << " " << exactitude::NomOperation(c.operation) << " "
+                    << Texte(c.b) << " : attendu " << exactitude::Texte(attendu) << ", logiciel "
+                    << exactitude::Texte(logiciel) << ", portable " << exactitude::Texte(portable);
+            }
+        }
+    }
+}
+
 // The constants the calculation draws from its table of rules: each rate the
 // extended value nearest to its exact definition, the tax at the floor of
 // each bracket the extended result of the brackets below; pinned to their
