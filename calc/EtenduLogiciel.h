@@ -38,6 +38,15 @@
 #define CALCUL_PENSION_EN_LIGNE inline
 #endif
 
+// The rare cases, out of the way of the common ones: never inlined.
+#if defined(__GNUC__)
+#define CALCUL_PENSION_HORS_LIGNE [[gnu::noinline, gnu::cold]]
+#elif defined(_MSC_VER)
+#define CALCUL_PENSION_HORS_LIGNE __declspec(noinline)
+#else
+#define CALCUL_PENSION_HORS_LIGNE
+#endif
+
 namespace pension {
 
 // The bits of an extended value in the x87 layout: the explicit 64-bit
@@ -108,12 +117,8 @@ public:
     CALCUL_PENSION_EN_LIGNE friend constexpr EtenduLogicielT operator*(const EtenduLogicielT& a, const EtenduLogicielT& b) {
         const bool neg = a.neg_ != b.neg_;
         if ((a.classe_ | b.classe_) != Fini) [[unlikely]] {
-            if ((a.classe_ | b.classe_) & TelsQueLus)
-                return telsQueLus<'*'>(a, b, false);
-            if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
-                return pasUnNombre(a, b);
-            if (a.classe_ == Infini || b.classe_ == Infini)
-                return a.classe_ == Zero || b.classe_ == Zero ? indefini() : infini(neg);
+            if ((a.classe_ | b.classe_) != Zero) // not just zeros and finite values
+                return produitSpecial(a, b);
             return zero(neg);
         }
         const mots128::Mot128 p = mots128::Produit<Portable>(a.sig_, b.sig_);
@@ -372,7 +377,8 @@ private:
     // that the pseudo-denormals stand for. `Op` is '+' (b's sign taken as
     // negB), '*' or '/'.
     template <char Op>
-    static constexpr EtenduLogicielT telsQueLus(EtenduLogicielT a, EtenduLogicielT b, bool negB) {
+    CALCUL_PENSION_HORS_LIGNE static constexpr EtenduLogicielT
+    telsQueLus(EtenduLogicielT a, EtenduLogicielT b, bool negB) {
         if ((a.classe_ | b.classe_) & Invalide)
             return indefini();
         if (a.classe_ == PseudoSousNormal)
@@ -449,9 +455,22 @@ private:
         return n == 0 ? zero(neg) : depuisEntier(neg, n, ExposantQuantum);
     }
 
-    // Zeros, infinities, NaNs and encodings kept as they were read in a sum.
-    static constexpr EtenduLogicielT sommeSpeciale(const EtenduLogicielT& a,
-                                                   const EtenduLogicielT& b, bool negB) {
+    // Infinities, NaNs and encodings kept as they were read in a product.
+    CALCUL_PENSION_HORS_LIGNE static constexpr EtenduLogicielT produitSpecial(EtenduLogicielT a,
+                                                                              EtenduLogicielT b) {
+        if ((a.classe_ | b.classe_) & TelsQueLus)
+            return telsQueLus<'*'>(a, b, false);
+        const bool neg = a.neg_ != b.neg_;
+        if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
+            return pasUnNombre(a, b);
+        if (a.classe_ == Infini || b.classe_ == Infini)
+            return a.classe_ == Zero || b.classe_ == Zero ? indefini() : infini(neg);
+        return zero(neg);
+    }
+
+    // Infinities, NaNs and encodings kept as they were read in a sum.
+    CALCUL_PENSION_HORS_LIGNE static constexpr EtenduLogicielT
+    sommeHorsZeros(EtenduLogicielT a, EtenduLogicielT b, bool negB) {
         if ((a.classe_ | b.classe_) & TelsQueLus)
             return telsQueLus<'+'>(a, b, negB);
         if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
@@ -463,6 +482,23 @@ private:
         }
         if (b.classe_ == Infini)
             return infini(negB);
+        return sommeAvecZero(a, b, negB);
+    }
+
+    // Zeros, infinities, NaNs and encodings kept as they were read in a sum.
+    // A zero with a finite value or another zero is the common case, on the
+    // calculation's path; the rest is out of the way, its operands passed by
+    // value (in registers) so that the common path keeps them in registers.
+    static constexpr EtenduLogicielT sommeSpeciale(const EtenduLogicielT& a,
+                                                   const EtenduLogicielT& b, bool negB) {
+        if ((a.classe_ | b.classe_) != Zero) [[unlikely]]
+            return sommeHorsZeros(a, b, negB);
+        return sommeAvecZero(a, b, negB);
+    }
+
+    // A zero with a finite value or another zero.
+    static constexpr EtenduLogicielT sommeAvecZero(const EtenduLogicielT& a,
+                                                   const EtenduLogicielT& b, bool negB) {
         if (b.classe_ == Zero) {
             if (a.classe_ == Zero)
                 return zero(a.neg_ && negB);
