@@ -9,6 +9,17 @@
 // The value is kept unpacked: a significand whose top bit is set and the
 // exponent of that top bit, also for the extended subnormals, which are told
 // apart by their exponent alone.
+//
+// Every 80-bit encoding reads as the unit reads it (depuisBits). Two kinds
+// are kept as they were read until an operation or a store meets them, as the
+// unit keeps them in its registers: a pseudo-denormal (exponent field 0, top
+// bit set), which counts for its value; and an encoding the unit does not
+// support (a non-zero exponent field with the top bit clear: pseudo-zeros,
+// unnormals, pseudo-infinities, pseudo-NaNs), with which every operation and
+// every store is invalid. A NaN keeps its payload: an operation gives its NaN
+// operand quieted, of two NaNs the one with the larger significand (the
+// positive one when both have the same); the rounding to double keeps the
+// top of the payload and quiets it.
 #pragma once
 
 #include <bit>
@@ -25,6 +36,15 @@
 #define CALCUL_PENSION_EN_LIGNE __forceinline
 #else
 #define CALCUL_PENSION_EN_LIGNE inline
+#endif
+
+// The rare cases, out of the way of the common ones: never inlined.
+#if defined(__GNUC__)
+#define CALCUL_PENSION_HORS_LIGNE [[gnu::noinline, gnu::cold]]
+#elif defined(_MSC_VER)
+#define CALCUL_PENSION_HORS_LIGNE __declspec(noinline)
+#else
+#define CALCUL_PENSION_HORS_LIGNE
 #endif
 
 namespace pension {
@@ -97,10 +117,8 @@ public:
     CALCUL_PENSION_EN_LIGNE friend constexpr EtenduLogicielT operator*(const EtenduLogicielT& a, const EtenduLogicielT& b) {
         const bool neg = a.neg_ != b.neg_;
         if ((a.classe_ | b.classe_) != Fini) [[unlikely]] {
-            if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
-                return pasUnNombre(a, b);
-            if (a.classe_ == Infini || b.classe_ == Infini)
-                return a.classe_ == Zero || b.classe_ == Zero ? indefini() : infini(neg);
+            if ((a.classe_ | b.classe_) != Zero) // not just zeros and finite values
+                return produitSpecial(a, b);
             return zero(neg);
         }
         const mots128::Mot128 p = mots128::Produit<Portable>(a.sig_, b.sig_);
@@ -116,6 +134,8 @@ public:
     CALCUL_PENSION_EN_LIGNE friend constexpr EtenduLogicielT operator/(const EtenduLogicielT& a, const EtenduLogicielT& b) {
         const bool neg = a.neg_ != b.neg_;
         if ((a.classe_ | b.classe_) != Fini) [[unlikely]] {
+            if ((a.classe_ | b.classe_) & TelsQueLus)
+                return telsQueLus<'/'>(a, b, false);
             if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
                 return pasUnNombre(a, b);
             if (a.classe_ == Infini)
@@ -147,7 +167,10 @@ public:
     }
 
     // Rounding to double, to nearest with ties to even; an infinity beyond
-    // the double range.
+    // the double range. A NaN keeps its sign and the top 52 bits of its
+    // significand after the explicit one (the quiet bit and the payload's
+    // top 51), quieted; an encoding the unit does not support gives the
+    // default NaN.
     constexpr double versDouble() const {
         const std::uint64_t signe = static_cast<std::uint64_t>(neg_) << 63;
         switch (classe_) {
@@ -156,8 +179,10 @@ public:
         case Infini:
             return CopieBits<double>(signe | 0x7FF0000000000000ull);
         case PasUnNombre:
-            return CopieBits<double>(signe | 0x7FF8000000000000ull | ((sig_ << 2) >> 12));
-        default:
+            return CopieBits<double>(signe | 0x7FF8000000000000ull | ((sig_ << 1) >> 12));
+        case Invalide:
+            return CopieBits<double>(0xFFF8000000000000ull);
+        default: // finite, pseudo-denormal included
             break;
         }
         std::int32_t e = exp_;
@@ -198,21 +223,26 @@ public:
         return enDoubleHorsNormes();
     }
 
+    // As the unit's comparisons find them: an encoding the unit does not
+    // support is unordered, like a NaN.
     constexpr bool estNul() const { return classe_ == Zero; }
     constexpr bool estInfini() const { return classe_ == Infini; }
-    constexpr bool estPasUnNombre() const { return classe_ == PasUnNombre; }
+    constexpr bool estPasUnNombre() const { return classe_ >= PasUnNombre; }
 
-    // The x87 layout of the value. A NaN is given as the processor's
-    // default NaN with its sign: only the class of a NaN is meaningful here.
+    // The x87 layout of the value, as the unit stores it: a NaN with its
+    // sign and payload, an encoding kept as it was read just as it was.
     constexpr BitsEtendu bits() const {
         const std::uint16_t signe = neg_ ? 0x8000 : 0;
         switch (classe_) {
         case Zero:
             return {0, signe};
         case Infini:
-            return {Bit63, static_cast<std::uint16_t>(signe | 0x7FFF)};
         case PasUnNombre:
-            return {0xC000000000000000ull, static_cast<std::uint16_t>(signe | 0x7FFF)};
+            return {sig_, static_cast<std::uint16_t>(signe | 0x7FFF)};
+        case Invalide:
+            return {sig_, static_cast<std::uint16_t>(signe | exp_)};
+        case PseudoSousNormal:
+            return {sig_, signe};
         default:
             break;
         }
@@ -221,29 +251,41 @@ public:
         return {sig_ >> (ExposantMin - exp_), signe};
     }
 
+    // Any encoding, as the unit loads it.
     static constexpr EtenduLogicielT depuisBits(BitsEtendu b) {
         const bool neg = b.signeExposant >> 15;
         const std::int32_t champ = b.signeExposant & 0x7FFF;
-        if (champ == 0x7FFF) {
-            EtenduLogicielT e = (b.significande << 1) == 0 ? infini(neg) : indefini();
-            e.neg_ = neg;
+        const std::uint64_t sig = b.significande;
+        EtenduLogicielT e = zero(neg);
+        if (champ == 0) {
+            if (sig == 0)
+                return e;
+            if (!(sig & Bit63))
+                return depuisEntier(neg, sig, ExposantQuantum); // subnormal
+            // Pseudo-denormal: sig x 2^-16445, as the smallest normals.
+            e.classe_ = PseudoSousNormal;
+            e.sig_ = sig;
+            e.exp_ = ExposantMin;
             return e;
         }
-        if (champ == 0) {
-            if (b.significande == 0)
-                return zero(neg);
-            return depuisEntier(neg, b.significande, ExposantQuantum);
+        e.sig_ = sig;
+        if (!(sig & Bit63)) {
+            e.classe_ = Invalide;
+            e.exp_ = champ;
+        } else if (champ == 0x7FFF) {
+            e.classe_ = (sig << 1) == 0 ? Infini : PasUnNombre;
+        } else {
+            e.classe_ = Fini;
+            e.exp_ = champ - 16383;
         }
-        // A normal value; a significand without its top bit (an encoding
-        // the unit itself never produces) is read as its value.
-        return depuisEntier(neg, b.significande, champ - 16383 - 63);
+        return e;
     }
 
 private:
     [[noreturn]] static void echecStockage(std::uint8_t classe) {
-        if (classe == PasUnNombre)
-            throw EInvalidOp();
-        throw EOverflow();
+        if (classe == Infini)
+            throw EOverflow();
+        throw EInvalidOp();
     }
 
     // Zeros, subnormal doubles, infinities and NaNs.
@@ -261,8 +303,8 @@ private:
         return fraction == 0 ? zero(neg) : depuisEntier(neg, fraction, -1074);
     }
 
-    // Zeros, subnormal doubles, values beyond the double range, infinities
-    // and NaNs.
+    // Zeros, subnormal doubles, values beyond the double range, infinities,
+    // NaNs and encodings kept as they were read.
     double enDoubleHorsNormes() const {
         if (classe_ >= Infini)
             echecStockage(classe_);
@@ -273,7 +315,20 @@ private:
     }
 
     // Flags, so that one test on the two operands finds the common case.
-    enum Classe : std::uint8_t { Fini = 0, Zero = 1, Infini = 2, PasUnNombre = 4 };
+    // Two classes are encodings kept as they were read: a pseudo-denormal
+    // holds its value normalised in sig_ and exp_; an encoding the unit does
+    // not support (Invalide) holds its significand in sig_ and its exponent
+    // field in exp_. From PasUnNombre on, the class is a NaN to the
+    // comparisons; from Infini on, a failure when stored.
+    enum Classe : std::uint8_t {
+        Fini = 0,
+        Zero = 1,
+        PseudoSousNormal = 2,
+        Infini = 4,
+        PasUnNombre = 8,
+        Invalide = 16
+    };
+    static constexpr std::uint8_t TelsQueLus = PseudoSousNormal | Invalide;
     static constexpr std::uint64_t Bit63 = 1ull << 63;
 
     std::uint64_t sig_ = 0;
@@ -301,15 +356,45 @@ private:
         e.neg_ = true;
         return e;
     }
+    // The NaN that an operation with a NaN operand gives: that operand, or
+    // of two the one with the larger significand, the positive one when the
+    // significands are the same; quieted.
     static constexpr EtenduLogicielT pasUnNombre(const EtenduLogicielT& a,
                                                  const EtenduLogicielT& b) {
-        EtenduLogicielT e = a.classe_ == PasUnNombre ? a : b;
+        EtenduLogicielT e = b;
+        if (a.classe_ == PasUnNombre) {
+            if (b.classe_ != PasUnNombre || a.sig_ > b.sig_)
+                e = a;
+            else if (a.sig_ == b.sig_)
+                e.neg_ = a.neg_ && b.neg_;
+        }
         e.sig_ |= 1ull << 62;
         return e;
     }
 
+    // An operation with an operand kept as it was read: invalid with an
+    // encoding the unit does not support, else the operation on the values
+    // that the pseudo-denormals stand for. `Op` is '+' (b's sign taken as
+    // negB), '*' or '/'.
+    template <char Op>
+    CALCUL_PENSION_HORS_LIGNE static constexpr EtenduLogicielT
+    telsQueLus(EtenduLogicielT a, EtenduLogicielT b, bool negB) {
+        if ((a.classe_ | b.classe_) & Invalide)
+            return indefini();
+        if (a.classe_ == PseudoSousNormal)
+            a.classe_ = Fini;
+        if (b.classe_ == PseudoSousNormal)
+            b.classe_ = Fini;
+        if constexpr (Op == '+')
+            return somme(a, b, negB);
+        else if constexpr (Op == '*')
+            return a * b;
+        else
+            return a / b;
+    }
+
     // n x 2^(quantum), n not zero, exactly representable (n < 2^64 and a
-    // result in range): normalised.
+    // result in range): normalised. A zero n would shift by 64.
     static constexpr EtenduLogicielT depuisEntier(bool neg, std::uint64_t n, std::int32_t quantum) {
         const int z = std::countl_zero(n);
         EtenduLogicielT e;
@@ -370,9 +455,24 @@ private:
         return n == 0 ? zero(neg) : depuisEntier(neg, n, ExposantQuantum);
     }
 
-    // Zeros, infinities and NaNs in a sum.
-    static constexpr EtenduLogicielT sommeSpeciale(const EtenduLogicielT& a,
-                                                   const EtenduLogicielT& b, bool negB) {
+    // Infinities, NaNs and encodings kept as they were read in a product.
+    CALCUL_PENSION_HORS_LIGNE static constexpr EtenduLogicielT produitSpecial(EtenduLogicielT a,
+                                                                              EtenduLogicielT b) {
+        if ((a.classe_ | b.classe_) & TelsQueLus)
+            return telsQueLus<'*'>(a, b, false);
+        const bool neg = a.neg_ != b.neg_;
+        if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
+            return pasUnNombre(a, b);
+        if (a.classe_ == Infini || b.classe_ == Infini)
+            return a.classe_ == Zero || b.classe_ == Zero ? indefini() : infini(neg);
+        return zero(neg);
+    }
+
+    // Infinities, NaNs and encodings kept as they were read in a sum.
+    CALCUL_PENSION_HORS_LIGNE static constexpr EtenduLogicielT
+    sommeHorsZeros(EtenduLogicielT a, EtenduLogicielT b, bool negB) {
+        if ((a.classe_ | b.classe_) & TelsQueLus)
+            return telsQueLus<'+'>(a, b, negB);
         if (a.classe_ == PasUnNombre || b.classe_ == PasUnNombre)
             return pasUnNombre(a, b);
         if (a.classe_ == Infini) {
@@ -382,6 +482,23 @@ private:
         }
         if (b.classe_ == Infini)
             return infini(negB);
+        return sommeAvecZero(a, b, negB);
+    }
+
+    // Zeros, infinities, NaNs and encodings kept as they were read in a sum.
+    // A zero with a finite value or another zero is the common case, on the
+    // calculation's path; the rest is out of the way, its operands passed by
+    // value (in registers) so that the common path keeps them in registers.
+    static constexpr EtenduLogicielT sommeSpeciale(const EtenduLogicielT& a,
+                                                   const EtenduLogicielT& b, bool negB) {
+        if ((a.classe_ | b.classe_) != Zero) [[unlikely]]
+            return sommeHorsZeros(a, b, negB);
+        return sommeAvecZero(a, b, negB);
+    }
+
+    // A zero with a finite value or another zero.
+    static constexpr EtenduLogicielT sommeAvecZero(const EtenduLogicielT& a,
+                                                   const EtenduLogicielT& b, bool negB) {
         if (b.classe_ == Zero) {
             if (a.classe_ == Zero)
                 return zero(a.neg_ && negB);

@@ -61,15 +61,15 @@ public:
     bool estInfini() const { return std::isinf(v_); }
     bool estPasUnNombre() const { return std::isnan(v_); }
 
+    // The value as the unit stores it, a NaN with its sign and payload.
     BitsEtendu bits() const {
         BitsEtendu b;
         std::memcpy(&b.significande, &v_, 8);
         std::memcpy(&b.signeExposant, reinterpret_cast<const char*>(&v_) + 8, 2);
-        if (estPasUnNombre()) // only the class of a NaN is meaningful
-            b.significande = 0xC000000000000000ull;
         return b;
     }
 
+    // Any encoding, kept as it is until an operation meets it.
     static EtenduX87 depuisBits(BitsEtendu b) {
         Natif n = 0;
         std::memcpy(&n, &b.significande, 8);

@@ -12,6 +12,8 @@
 #include "Bits.h"
 #include "BaremeEtendu.h"
 #include "ConstantesEtendues.h"
+#include "Erreurs.h"
+#include "Etendu.h"
 #include "EtenduLogiciel.h"
 
 namespace pension::exactitude {
@@ -33,7 +35,16 @@ private:
     std::uint64_t etat_;
 };
 
-enum class Operation : std::uint8_t { Addition, Soustraction, Multiplication, Division, Nombre };
+// The operations of the calculation and the reader; a division goes through
+// Diviser, as theirs do, and `Oppose` is the reader's change of sign.
+enum class Operation : std::uint8_t {
+    Addition,
+    Soustraction,
+    Multiplication,
+    Division,
+    Oppose,
+    Nombre
+};
 
 inline const char* NomOperation(Operation o) {
     switch (o) {
@@ -45,6 +56,8 @@ inline const char* NomOperation(Operation o) {
         return "*";
     case Operation::Division:
         return "/";
+    case Operation::Oppose:
+        return "opposé de";
     default:
         return "?";
     }
@@ -63,14 +76,16 @@ enum class Sorte : std::uint8_t {
     PresDuDemi,         // next to half a unit of the other operand: ties again
     DemiDouble,         // one step from a tie when rounded to double
     Entier,             // a 32-bit or 64-bit integer
+    Encodage,           // any 80 bits: those the unit does not support included
+    PasUnNombre,        // a NaN, often with the other operand's significand
     Nombre
 };
 
 inline const char* NomSorte(Sorte s) {
-    static const char* const noms[] = {"montant",        "constante",     "double quelconque",
-                                       "étendu quelconque", "bornes étendu", "bornes double",
-                                       "peu de bits",    "près du demi",  "demi double",
-                                       "entier"};
+    static const char* const noms[] = {
+        "montant",       "constante",     "double quelconque", "étendu quelconque",
+        "bornes étendu", "bornes double", "peu de bits",       "près du demi",
+        "demi double",   "entier",        "encodage",          "pas un nombre"};
     return noms[static_cast<int>(s)];
 }
 
@@ -165,6 +180,56 @@ inline BitsEtendu Operande(Generateur& g, Sorte sorte, const BitsEtendu& autre) 
                                            : 16383 - 300 + static_cast<std::int32_t>(g.sous(600));
         return Normal(neg, sig, champ);
     }
+    case Sorte::Encodage: {
+        // The significand zero, with its top bit clear, with it set, or that
+        // bit alone or with the next one; the exponent field 0, 0x7FFF, next
+        // to either, or anywhere: every class of encoding, the pseudo-zeros,
+        // unnormals, pseudo-denormals, pseudo-infinities and pseudo-NaNs
+        // among them.
+        std::uint64_t sig = g();
+        switch (g.sous(4)) {
+        case 0:
+            sig = 0;
+            break;
+        case 1:
+            sig >>= 1 + g.sous(63);
+            break;
+        case 2:
+            sig |= 1ull << 63;
+            break;
+        default:
+            sig = (1ull << 63) | (g() & 1ull << 62);
+            break;
+        }
+        std::int32_t champ = static_cast<std::int32_t>(g.sous(0x8000));
+        switch (g.sous(4)) {
+        case 0:
+            champ = 0;
+            break;
+        case 1:
+            champ = 0x7FFF;
+            break;
+        case 2:
+            champ = g() & 1 ? static_cast<std::int32_t>(g.sous(3))
+                            : 0x7FFF - static_cast<std::int32_t>(g.sous(3));
+            break;
+        default:
+            break;
+        }
+        return {sig, static_cast<std::uint16_t>((neg ? 0x8000 : 0) | champ)};
+    }
+    case Sorte::PasUnNombre: {
+        // Quiet or signalling, of either sign. Half the time the other
+        // operand's significand, or the same with the quiet bit turned
+        // over: of two NaNs the unit keeps the larger significand, and of
+        // two equal ones the positive.
+        std::uint64_t sig = g() | 1ull << 63;
+        if (g() & 1)
+            sig = (autre.significande | 1ull << 63) ^ (g.sous(4) == 0 ? 1ull << 62 : 0);
+        if ((sig << 1) == 0)
+            sig |= 1; // not the infinity
+        return {sig, static_cast<std::uint16_t>((neg ? 0x8000 : 0) | 0x7FFF)};
+    }
     case Sorte::Entier:
     default:
         if (g() & 1)
@@ -192,28 +257,36 @@ inline Cas Tirer(Generateur& g) {
     return c;
 }
 
-// The result of one case in one backend: the extended result and its
-// rounding to double, or the failure of a division by zero. A NaN counts as
-// a class: its bits are made canonical.
+// The result of one case in one backend, every way the program looks at a
+// value: its bits (a NaN with its sign and payload), its rounding to double,
+// its store (the double, or the failure), what the comparisons find; or the
+// failure of the division.
 struct Resultat {
     BitsEtendu etendu;
+    std::uint64_t versDouble = 0;
     std::uint64_t enDouble = 0;
-    char echec = 0; // 'Z' division by zero, 'I' invalid (0/0, NaN/0)
+    char echec = 0;           // division: 'Z' by zero, 'I' invalid (0/0, NaN/0)
+    char echecStockage = 0;   // store: 'O' overflow, 'I' invalid
+    std::uint8_t classes = 0; // 1 zero, 2 infinity, 4 NaN
     friend bool operator==(const Resultat&, const Resultat&) = default;
 };
 
-inline std::uint64_t DoubleCanonique(double d) {
-    const std::uint64_t b = CopieBits<std::uint64_t>(d);
-    if ((b & 0x7FF0000000000000ull) == 0x7FF0000000000000ull && (b & 0xFFFFFFFFFFFFFull) != 0)
-        return 0x7FF8000000000000ull;
-    return b;
-}
-
-// Only the class of a NaN is compared: its sign and payload are made canonical.
-inline BitsEtendu Canonique(BitsEtendu b) {
-    if ((b.signeExposant & 0x7FFF) == 0x7FFF && (b.significande << 1) != 0)
-        return {0xC000000000000000ull, 0xFFFF};
-    return b;
+// A value as the program finds it.
+template <class E>
+Resultat Constater(const E& r) {
+    Resultat res;
+    res.etendu = r.bits();
+    res.versDouble = CopieBits<std::uint64_t>(r.versDouble());
+    try {
+        res.enDouble = CopieBits<std::uint64_t>(r.enDouble());
+    } catch (const EOverflow&) {
+        res.echecStockage = 'O';
+    } catch (const EInvalidOp&) {
+        res.echecStockage = 'I';
+    }
+    res.classes =
+        static_cast<std::uint8_t>(r.estNul() | r.estInfini() << 1 | r.estPasUnNombre() << 2);
+    return res;
 }
 
 template <class E>
@@ -230,19 +303,49 @@ Resultat Calculer(const Cas& c) {
     case Operation::Multiplication:
         r = a * b;
         break;
-    default:
-        if (b.estNul()) {
+    case Operation::Division:
+        try {
+            r = Diviser(a, b);
+        } catch (const EZeroDivide&) {
             Resultat z;
-            z.echec = a.estNul() || a.estPasUnNombre() ? 'I' : 'Z';
+            z.echec = 'Z';
+            return z;
+        } catch (const EInvalidOp&) {
+            Resultat z;
+            z.echec = 'I';
             return z;
         }
-        r = a / b;
+        break;
+    default:
+        r = -a;
         break;
     }
-    Resultat res;
-    res.etendu = Canonique(r.bits());
-    res.enDouble = DoubleCanonique(r.versDouble());
-    return res;
+    return Constater(r);
+}
+
+// What MPFR can witness: values, not encodings. A NaN, or an encoding that
+// the unit does not support, is one NaN; a pseudo-denormal, the normal
+// encoding of its value.
+inline BitsEtendu Valeur(BitsEtendu b) {
+    const std::int32_t champ = b.signeExposant & 0x7FFF;
+    const bool haut = b.significande >> 63;
+    if ((champ == 0x7FFF && (b.significande << 1) != 0) || (champ != 0 && !haut))
+        return {0xC000000000000000ull, 0xFFFF};
+    if (champ == 0 && haut)
+        return {b.significande, static_cast<std::uint16_t>(b.signeExposant | 1)};
+    return b;
+}
+
+inline std::uint64_t Valeur(std::uint64_t d) {
+    if ((d & 0x7FF0000000000000ull) == 0x7FF0000000000000ull && (d & 0xFFFFFFFFFFFFFull) != 0)
+        return 0xFFF8000000000000ull;
+    return d;
+}
+
+inline Resultat Valeur(Resultat r) {
+    r.etendu = Valeur(r.etendu);
+    r.versDouble = Valeur(r.versDouble);
+    return r;
 }
 
 // FNV-1a over the results.
@@ -251,8 +354,11 @@ public:
     void ajouter(const Resultat& r) {
         melanger(r.etendu.significande);
         melanger(r.etendu.signeExposant);
+        melanger(r.versDouble);
         melanger(r.enDouble);
-        melanger(static_cast<std::uint64_t>(r.echec));
+        melanger(static_cast<std::uint64_t>(r.echec) |
+                 static_cast<std::uint64_t>(r.echecStockage) << 8 |
+                 static_cast<std::uint64_t>(r.classes) << 16);
     }
     std::uint64_t valeur() const { return h_; }
 
@@ -276,6 +382,14 @@ inline std::string Hex(std::uint64_t x, int chiffres = 16) {
 
 inline std::string Texte(const BitsEtendu& b) {
     return Hex(b.signeExposant, 4) + ":" + Hex(b.significande);
+}
+
+inline std::string Texte(const Resultat& r) {
+    if (r.echec)
+        return std::string("échec ") + r.echec;
+    std::string t = Texte(r.etendu) + " double " + Hex(r.versDouble) + " stocké ";
+    t += r.echecStockage ? std::string("échec ") + r.echecStockage : Hex(r.enDouble);
+    return t + " classes " + std::to_string(r.classes);
 }
 
 } // namespace pension::exactitude

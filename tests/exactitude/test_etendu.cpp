@@ -51,6 +51,8 @@ constexpr BitsEtendu Max = B(~0ull, 0x7FFE);
 constexpr BitsEtendu MinSousNormal = B(1, 0);
 constexpr BitsEtendu MinNormal = B(H, 1);
 constexpr BitsEtendu Infini = B(H, 0x7FFF);
+constexpr BitsEtendu Indefini = B(0xC000000000000000u, 0xFFFF); // the invalid operation's NaN
+constexpr BitsEtendu PseudoZero = B(0, 0x3FFF);
 constexpr BitsEtendu Pow2(int k) {
     return B(H, static_cast<std::uint16_t>(0x3FFF + k));
 }
@@ -105,10 +107,40 @@ const CasOperation OperationsDifficiles[] = {
     {"plus petit normal / 3 : sous-normal arrondi", '/', MinNormal, B(0xC000000000000000u, 0x4000),
      B(0x2AAAAAAAAAAAAAABu, 0)},
     {"1 / max : sous-normal", '/', Un, Max, B(0x2000000000000000u, 0)},
-    {"infini - infini : pas un nombre", '-', Infini, Infini, B(0xC000000000000000u, 0xFFFF)},
-    {"0 x infini : pas un nombre", '*', B(0, 0), Infini, B(0xC000000000000000u, 0xFFFF)},
+    {"infini - infini : pas un nombre", '-', Infini, Infini, Indefini},
+    {"0 x infini : pas un nombre", '*', B(0, 0), Infini, Indefini},
     {"infini + 1", '+', Infini, Un, Infini},
     {"1 / infini", '/', Un, Infini, B(0, 0)},
+    // NaN operands: the NaN, quieted; of two, the larger significand, the
+    // positive one of two equal significands.
+    {"NaN signalant + 1 : rendu silencieux", '+', B(0xA000000000000001u, 0xFFFF), Un,
+     B(0xE000000000000001u, 0xFFFF)},
+    {"1 - NaN : le NaN avec son signe", '-', Un, B(0xC000000000000001u, 0xFFFF),
+     B(0xC000000000000001u, 0xFFFF)},
+    {"deux NaN : le plus grand significande", '+', B(0xC000000000000001u, 0xFFFF),
+     B(0xE000000000000000u, 0x7FFF), B(0xE000000000000000u, 0x7FFF)},
+    {"deux NaN de même significande : le positif", '*', B(0xC000000000000001u, 0xFFFF),
+     B(0xC000000000000001u, 0x7FFF), B(0xC000000000000001u, 0x7FFF)},
+    {"deux NaN signalants de même significande : le positif, silencieux", '/',
+     B(0xA000000000000000u, 0x7FFF), B(0xA000000000000000u, 0xFFFF),
+     B(0xE000000000000000u, 0x7FFF)},
+    {"NaN signalant et silencieux de même charge : le silencieux", '-',
+     B(0xA000000000000000u, 0x7FFF), B(0xE000000000000000u, 0xFFFF),
+     B(0xE000000000000000u, 0xFFFF)},
+    // Encodings the unit does not support: every operation is invalid, even
+    // with a NaN.
+    {"1 / pseudo-zéro", '/', Un, PseudoZero, Indefini},
+    {"pseudo-zéro du plus petit champ x 1", '*', B(0, 1), Un, Indefini},
+    {"non normalisé + 1", '+', B(0x4000000000000000u, 0x3FFF), Un, Indefini},
+    {"pseudo-infini - 1", '-', B(0, 0x7FFF), Un, Indefini},
+    {"pseudo-NaN + 1", '+', B(0x4000000000000001u, 0x7FFF), Un, Indefini},
+    {"pseudo-zéro + NaN : invalide, pas le NaN", '+', PseudoZero, B(0xC000000000000001u, 0x7FFF),
+     Indefini},
+    // A pseudo-denormal (field 0, top bit set) counts for its value.
+    {"pseudo-dénormal x 1 : sa valeur, normale", '*', B(H | 1, 0), Un, B(H | 1, 1)},
+    {"pseudo-dénormal - sous-normal", '-', B(H | 1, 0), B(1, 0), MinNormal},
+    {"pseudo-dénormal + NaN : le NaN", '+', B(H | 1, 0), B(0xC000000000000001u, 0xFFFF),
+     B(0xC000000000000001u, 0xFFFF)},
 };
 
 TYPED_TEST(FormatEtendu, OperationsAuxEndroitsDifficiles) {
@@ -130,7 +162,7 @@ TYPED_TEST(FormatEtendu, OperationsAuxEndroitsDifficiles) {
             r = a / b;
             break;
         }
-        EXPECT_EQ(Texte(exactitude::Canonique(r.bits())), Texte(c.attendu)) << c.nom;
+        EXPECT_EQ(Texte(r.bits()), Texte(c.attendu)) << c.nom;
     }
 }
 
@@ -139,6 +171,10 @@ struct CasDouble {
     BitsEtendu x;
     double attendu;
 };
+
+constexpr double DoubleDeBits(std::uint64_t b) {
+    return CopieBits<double>(b);
+}
 
 // The rounding to double of an extended value: a second rounding, of the
 // value that the extended format holds.
@@ -156,6 +192,19 @@ const CasDouble VersDouble[] = {
     {"moins 2^-1074", Neg(Pow2(-1074)), -0x1p-1074},
     {"plus grand sous-normal double, arrondi au plus petit normal",
      B(0xFFFFFFFFFFFFFFFFu, 0x3FFF - 1023), 0x1p-1022},
+    // A NaN keeps its sign and the 52 bits below the explicit one,
+    // truncated, not rounded; quieted.
+    {"NaN : le haut de la charge", B(0xC000000000000800u, 0xFFFF),
+     DoubleDeBits(0xFFF8000000000001u)},
+    {"NaN : le bas de la charge perdu, sans arrondi", B(0xC0000000000007FFu, 0x7FFF),
+     DoubleDeBits(0x7FF8000000000000u)},
+    {"NaN signalant : rendu silencieux", B(0xA000000000000800u, 0x7FFF),
+     DoubleDeBits(0x7FFC000000000001u)},
+    // The encodings the unit does not support give the default NaN.
+    {"pseudo-zéro", PseudoZero, DoubleDeBits(0xFFF8000000000000u)},
+    {"pseudo-infini positif", B(0, 0x7FFF), DoubleDeBits(0xFFF8000000000000u)},
+    {"non normalisé", B(0x4000000000000000u, 0x3FFF), DoubleDeBits(0xFFF8000000000000u)},
+    {"pseudo-dénormal négatif : zéro négatif", Neg(B(H | 1, 0)), -0.0},
 };
 
 TYPED_TEST(FormatEtendu, ArrondiEnDouble) {
@@ -184,6 +233,18 @@ TYPED_TEST(FormatEtendu, ConversionsExactes) {
     EXPECT_EQ(Texte(E::entier(~0ull).bits()), Texte(B(~0ull, 0x3FFF + 63)));
     EXPECT_TRUE(E(INFINITY).estInfini());
     EXPECT_TRUE(E(NAN).estPasUnNombre());
+    // A NaN double: its payload on top of the extended significand, quieted,
+    // and back to the same double once quiet.
+    // (Through the bits: the compiler takes a double widened and narrowed
+    // back for the same double, and drops both conversions.)
+    for (const auto& [d, etendu, retour] :
+         {std::tuple{0x7FF8000000000001u, B(0xC000000000000800u, 0x7FFF), 0x7FF8000000000001u},
+          std::tuple{0xFFF4000000000000u, B(0xE000000000000000u, 0xFFFF), 0xFFFC000000000000u},
+          std::tuple{0x7FF0000000000001u, B(0xC000000000000800u, 0x7FFF), 0x7FF8000000000001u}}) {
+        EXPECT_EQ(Texte(E(DoubleDeBits(d)).bits()), Texte(etendu)) << std::hex << d;
+        EXPECT_EQ(CopieBits<std::uint64_t>(E::depuisBits(etendu).versDouble()), retour)
+            << std::hex << d;
+    }
 }
 
 TYPED_TEST(FormatEtendu, EchecsAuStockageEtALaDivision) {
@@ -194,6 +255,75 @@ TYPED_TEST(FormatEtendu, EchecsAuStockageEtALaDivision) {
     EXPECT_THROW(Diviser(E(1.0), E(0.0)), EZeroDivide);
     EXPECT_THROW(Diviser(E(0.0), E(-0.0)), EInvalidOp);
     EXPECT_EQ((E(0x1p-1000) * E(0x1p-100)).enDouble(), 0.0); // underflow is silent
+    // An encoding the unit does not support: a NaN to the comparisons, an
+    // invalid operation when divided, divided by or stored.
+    const E pseudoZero = E::depuisBits(PseudoZero);
+    EXPECT_TRUE(pseudoZero.estPasUnNombre());
+    EXPECT_FALSE(pseudoZero.estNul());
+    EXPECT_FALSE(E::depuisBits(B(0, 0x7FFF)).estInfini());
+    EXPECT_EQ(Texte(Diviser(E(1.0), pseudoZero).bits()), Texte(Indefini));
+    EXPECT_THROW(Diviser(pseudoZero, E(0.0)), EInvalidOp);
+    EXPECT_THROW(pseudoZero.enDouble(), EInvalidOp);
+    EXPECT_THROW((-pseudoZero).enDouble(), EInvalidOp);
+    EXPECT_EQ(CopieBits<std::uint64_t>((-E::depuisBits(B(H | 1, 0))).enDouble()),
+              CopieBits<std::uint64_t>(-0.0));
+}
+
+// Every encoding reads back as it was written, and a change of sign turns
+// over its sign bit alone, as the unit keeps an encoding in its registers
+// until an operation meets it.
+TYPED_TEST(FormatEtendu, EncodagesGardesTelsQuels) {
+    using E = TypeParam;
+    for (const BitsEtendu b :
+         {Un, MinSousNormal, B(H | 1, 0), PseudoZero, B(0, 1), B(0x4000000000000000u, 0x3FFF),
+          B(0, 0x7FFF), B(0x4000000000000001u, 0x7FFF), B(0xA000000000000001u, 0xFFFF),
+          B(0xC000000000000001u, 0x7FFF), Neg(Infini)}) {
+        EXPECT_EQ(Texte(E::depuisBits(b).bits()), Texte(b));
+        EXPECT_EQ(Texte((-E::depuisBits(b)).bits()), Texte(Neg(b)));
+    }
+}
+
+// Every sign and exponent field, with a significand zero, with its top bit
+// clear and with it set: each encoding goes through the operations, the
+// comparisons and the store as through the x87 unit (as through the other
+// software form where there is no x87 unit), with no undefined behaviour on
+// any path (the asan build runs this under UBSan).
+TEST(EncodagesEtendus, ChaqueChampDExposant) {
+    using exactitude::Operation;
+    struct Partenaire {
+        Operation operation;
+        BitsEtendu autre;
+        bool devant; // the other operand first
+    };
+    const Partenaire partenaires[] = {
+        {Operation::Oppose, Un, false},
+        {Operation::Addition, Un, false},
+        {Operation::Multiplication, B(0xC000000000000000u, 0x3FFE), false}, // x 0.75
+        {Operation::Division, Un, true},                                    // 1 / x
+        {Operation::Soustraction, B(0xC000000000000001u, 0xFFFF), true},    // a NaN - x
+    };
+    const std::uint64_t significandes[] = {0, 0x4000000000000001u, H, 0xC000000000000001u};
+    for (std::uint32_t signeExposant = 0; signeExposant <= 0xFFFF; ++signeExposant) {
+        for (const std::uint64_t significande : significandes) {
+            const BitsEtendu x = B(significande, static_cast<std::uint16_t>(signeExposant));
+            for (const Partenaire& p : partenaires) {
+                const exactitude::Cas c{p.operation, exactitude::Sorte::Encodage,
+                                        exactitude::Sorte::Encodage, p.devant ? p.autre : x,
+                                        p.devant ? x : p.autre};
+                const exactitude::Resultat logiciel = exactitude::Calculer<EtenduLogiciel>(c);
+#if defined(CALCUL_PENSION_X87_DISPONIBLE)
+                const exactitude::Resultat attendu = exactitude::Calculer<EtenduX87>(c);
+#else
+                const exactitude::Resultat attendu = logiciel;
+#endif
+                const exactitude::Resultat portable = exactitude::Calculer<EtenduPortable>(c);
+                ASSERT_TRUE(logiciel == attendu && portable == attendu)
+                    << Texte(c.a) << " " << exactitude::NomOperation(c.operation) << " "
+                    << Texte(c.b) << " : attendu " << exactitude::Texte(attendu) << ", logiciel "
+                    << exactitude::Texte(logiciel) << ", portable " << exactitude::Texte(portable);
+            }
+        }
+    }
 }
 
 // The constants the calculation draws from its table of rules: each rate the
