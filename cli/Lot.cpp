@@ -109,13 +109,19 @@ std::string AnalyserEnTete(std::string_view ligne, EnTete& enTete) {
 // Reads the header: the first line that is not blank. A byte-order mark at
 // the start of a line up to the header is the mark, even after blank lines:
 // left in the first column's name, it would stand first in the output, where
-// every reader takes it for the mark and drops it. Returns an empty text on
-// success, the message otherwise.
+// every reader takes it for the mark and drops it. The limits hold as the
+// bytes come: a header longer than a line may be is refused as soon as its
+// first bytes over the limit are read, and so are blank lines before it that
+// add up to more, so that an endless input without a header ends at once.
+// Returns an empty text on success, the message otherwise.
 std::string LireEnTete(csv::SourceLignes& source, EnTete& enTete) {
     csv::SourceLignes::Ligne premiere;
     std::string_view texte;
+    std::size_t blancs = 0; // bytes of the blank lines before the header
     while (texte.empty()) {
-        if (!source.suivante(premiere))
+        if (blancs > csv::LongueurMaximale)
+            return "pas de ligne d'en-tête dans le premier Mio (que des lignes vides)";
+        if (!source.suivante(premiere, csv::SourceLignes::Reste::Laisser))
             return source.erreurLecture() ? "erreur de lecture du fichier"
                                           : "fichier vide : la ligne d'en-tête manque";
         texte = premiere.texte;
@@ -123,6 +129,7 @@ std::string LireEnTete(csv::SourceLignes& source, EnTete& enTete) {
             texte.remove_prefix(Bom.size());
             enTete.bom = true;
         }
+        blancs += premiere.longueur();
     }
     if (premiere.coupee)
         return "ligne d'en-tête trop longue (plus de 1 Mio)";
