@@ -260,11 +260,24 @@ struct Remplisseur {
 
     void nouveauChamp() {
         const auto fin = static_cast<std::uint32_t>(e.contenu.size());
-        if (e.fins.size() <= e.nbChamps)
+        if (e.fins.size() <= e.nbChamps) {
+            if (e.fins.size() == e.fins.capacity())
+                agrandir();
             e.fins.push_back(fin);
-        else
+        } else {
             e.fins[e.nbChamps] = fin;
+        }
         ++e.nbChamps;
+    }
+    // The fields' ends grow as a vector does up to a few tens of thousands
+    // of fields; past that, they take at once all that a record of
+    // LongueurMaximale bytes may need, so that they never hold more, nor
+    // twice as much while they move.
+    void agrandir() {
+        constexpr std::size_t Plafond = LongueurMaximale + 1;
+        constexpr std::size_t Saut = std::size_t{1} << 16;
+        const std::size_t n = e.fins.size();
+        e.fins.reserve(n < Saut ? std::max<std::size_t>(2 * n, 8) : std::max(Plafond, 2 * n));
     }
     void ajouter(std::string_view s) {
         e.contenu.append(s);
@@ -478,36 +491,56 @@ bool DecouperLigne(std::string_view ligne, char separateur, Enregistrement& e) {
 
 // ---------------------------------------------------------------- writing
 
-void EcrireChamp(std::string& sortie, std::string_view champ, char separateur) {
-    bool guillemets = false;
-    if (!champ.empty()) {
-        const char premier = champ.front();
-        const char dernier = champ.back();
-        guillemets = premier == ' ' || premier == '\t' || dernier == ' ' || dernier == '\t';
-        // Characters that need quotes are all below '#' ('"', CR, LF, tab,
-        // space) or the separator: most texts are passed over by one test.
-        for (std::size_t i = 0; !guillemets && i < champ.size(); ++i) {
-            const char c = champ[i];
-            guillemets = c == separateur || (static_cast<unsigned char>(c) < '#' &&
-                                             (c == '"' || c == '\n' || c == '\r'));
-        }
+namespace {
+
+inline bool QuotesNecessaires(std::string_view champ, char separateur) {
+    if (champ.empty())
+        return false;
+    const char premier = champ.front();
+    const char dernier = champ.back();
+    if (premier == ' ' || premier == '\t' || dernier == ' ' || dernier == '\t')
+        return true;
+    // Characters that need quotes are all below '#' ('"', CR, LF, tab,
+    // space) or the separator: most texts are passed over by one test.
+    for (const char c : champ) {
+        if (c == separateur ||
+            (static_cast<unsigned char>(c) < '#' && (c == '"' || c == '\n' || c == '\r')))
+            return true;
     }
-    if (!guillemets) {
+    return false;
+}
+
+inline void DoublerGuillemets(std::string& sortie, std::string_view texte) {
+    std::size_t i = 0;
+    for (;;) {
+        const auto q = texte.find('"', i);
+        if (q == std::string_view::npos) {
+            sortie.append(texte.substr(i));
+            return;
+        }
+        sortie.append(texte.substr(i, q + 1 - i));
+        sortie += '"';
+        i = q + 1;
+    }
+}
+
+} // namespace
+
+bool AGuillemets(std::string_view champ, char separateur) {
+    return QuotesNecessaires(champ, separateur);
+}
+
+void AjouterEntreGuillemets(std::string& sortie, std::string_view morceau) {
+    DoublerGuillemets(sortie, morceau);
+}
+
+void EcrireChamp(std::string& sortie, std::string_view champ, char separateur) {
+    if (!QuotesNecessaires(champ, separateur)) {
         sortie.append(champ);
         return;
     }
     sortie += '"';
-    std::size_t i = 0;
-    for (;;) {
-        const auto q = champ.find('"', i);
-        if (q == std::string_view::npos) {
-            sortie.append(champ.substr(i));
-            break;
-        }
-        sortie.append(champ.substr(i, q + 1 - i));
-        sortie += '"';
-        i = q + 1;
-    }
+    DoublerGuillemets(sortie, champ);
     sortie += '"';
 }
 

@@ -4,7 +4,8 @@
 //
 // LF, CR LF and CR alone all end a line, in any mix. A quoted field may run
 // over several lines. The time to read a file is linear in its size whatever
-// its content, and the memory held is bounded by LongueurMaximale.
+// its content, and the memory held is bounded by LongueurMaximale: no buffer
+// grows past what a line or a record of that length needs.
 #pragma once
 
 #include <cstddef>
@@ -171,5 +172,11 @@ bool DecouperLigne(std::string_view ligne, char separateur, Enregistrement& cham
 
 // Appends a field, quoted when a reader could otherwise misread it.
 void EcrireChamp(std::string& sortie, std::string_view champ, char separateur);
+
+// The same in pieces, for a field too long to be held whole on its way out:
+// whether it is quoted, then each piece of its text, its quotes doubled,
+// between the quotes that the caller writes.
+bool AGuillemets(std::string_view champ, char separateur);
+void AjouterEntreGuillemets(std::string& sortie, std::string_view morceau);
 
 } // namespace pension::csv

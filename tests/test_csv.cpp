@@ -390,8 +390,9 @@ TEST(Lecteur, LigneTropLongueNommeLeChampEnCause) {
             ASSERT_TRUE(lecteur.lire(e));
             EXPECT_EQ(e.probleme, Probleme::LigneTropLongue);
             EXPECT_EQ(e.champTropLong, c.champ);
-            if (!c.message.empty())
+            if (!c.message.empty()) {
                 EXPECT_EQ(DecrireProbleme(e, 2), c.message);
+            }
             if (*fin) {
                 ASSERT_TRUE(lecteur.lire(e));
                 EXPECT_EQ(e.champ(0), "3");

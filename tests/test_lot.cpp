@@ -512,6 +512,50 @@ TEST(Lot, LigneTropLongue) {
     }
 }
 
+// Fields longer than a block, and rows of many fields, go out a piece at a
+// time: what is written is what the writing of a whole field gives, quotes
+// doubled across the pieces' ends included, in the row's own fields as in
+// the error that quotes a refused text.
+TEST(Lot, LongsChampsEcritsCommeLesCourts) {
+    const std::string refus = " n'est pas une valeur en virgule flottante correcte.";
+    for (const std::size_t longueur :
+         {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{200000}}) {
+        for (const std::string& motif :
+             {std::string("\""), std::string("a"), std::string("a,\"")}) {
+            SCOPED_TRACE(std::to_string(longueur) + " " + motif);
+            std::string texte = "x";
+            while (texte.size() < longueur)
+                texte += motif;
+            std::string attendu = "SMB5A,NBA,SF,AllFam,Note," + Resultats + "\n";
+            csv::EcrireChamp(attendu, texte, ',');
+            attendu += ",20,1,0,";
+            csv::EcrireChamp(attendu, texte, ',');
+            attendu += ",,,,,,,,,,,";
+            csv::EcrireChamp(attendu, "SMB5A : '" + texte + "'" + refus, ',');
+            attendu += "\n";
+            std::string fichier = "SMB5A,NBA,SF,AllFam,Note\n";
+            csv::EcrireChamp(fichier, texte, ',');
+            fichier += ",20,1,0,";
+            csv::EcrireChamp(fichier, texte, ',');
+            const Resultat r = Lot(fichier + "\n");
+            EXPECT_EQ(r.sortie, attendu);
+        }
+    }
+
+    // A header and rows of many fields.
+    std::string enTete = "SMB5A,NBA,SF,AllFam";
+    std::string ligne = "15000,20,1,0";
+    for (int i = 0; i < 200; ++i) {
+        enTete += ",C" + std::to_string(i);
+        ligne += i % 3 ? ",a" : ",\" \"";
+    }
+    const Resultat r = Lot(enTete + "\n" + ligne + "\n" + ligne + ",en trop,\"\"\"\"\n");
+    EXPECT_EQ(r.sortie,
+              enTete + "," + Resultats + "\n" + ligne +
+                  ",50%,50%,7500.00,0.00,0.00,2500.00,1500.00,3500.00,15000.00,15000.00,\n" +
+                  ligne + ",,,,,,,,,,,Ligne 3 : 206 champs au lieu de 204,en trop,\"\"\"\"\n");
+}
+
 // A stream without end, as /dev/zero: the same byte over and over, counted.
 class SansFin : public std::streambuf {
 public:
@@ -621,6 +665,22 @@ TEST(Lot, EcritureImpossible) {
         EXPECT_EQ(TraiterLot(in, out, err), SortieMauvaisUsage);
         EXPECT_EQ(err.str(), "calcul-pension-cli : erreur d'écriture des résultats\n");
         EXPECT_LE(destination.recus, c.capacite);
+    }
+
+    // A row whose own fields fill many blocks goes out while it is written;
+    // a write that fails within it stops the batch all the same.
+    std::string large = "SMB5A,NBA,SF,AllFam\n40000,32,1,0";
+    for (int i = 0; i < 100000; ++i)
+        large += ",\"a\"\"\"";
+    for (const std::size_t capacite : {std::size_t{0}, std::size_t{70000}, std::size_t{300000}}) {
+        SCOPED_TRACE(capacite);
+        std::istringstream in(large + "\n40000,32,1,0\n");
+        DestinationPleine destination(capacite, false);
+        std::ostream out(&destination);
+        std::ostringstream err;
+        EXPECT_EQ(TraiterLot(in, out, err), SortieMauvaisUsage);
+        EXPECT_EQ(err.str(), "calcul-pension-cli : erreur d'écriture des résultats\n");
+        EXPECT_LE(destination.recus, capacite);
     }
 
     // A destination that takes everything: the same files succeed.
