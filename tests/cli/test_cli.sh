@@ -326,6 +326,21 @@ if command -v script >/dev/null 2>&1 && [ "$sortie_fermee_visible" -eq 1 ] && [ 
 fi
 printf 'A,B\n1,2\n' >"$TMP/mauvais.csv"
 verifier lot-en-tete-incomplet 2 "$TMP/vide" "*" "$CLI" lot "$TMP/mauvais.csv"
+# The header's limit holds as it is read: an input without end, or a file of
+# gigabytes without a line end (sparse: it takes no room), ends the batch at
+# once. (The timeout only keeps a fault from hanging the tests.)
+trop_long="calcul-pension-cli : ligne d'en-tête trop longue (plus de 1 Mio)"
+truncate -s 5G "$TMP/sans-fin.csv"
+verifier lot-en-tete-sans-fin-de-ligne 2 "$TMP/vide" "$trop_long" timeout 600 "$CLI" lot "$TMP/sans-fin.csv"
+rm -f "$TMP/sans-fin.csv"
+verifier lot-en-tete-zeros 2 "$TMP/vide" "$trop_long" \
+  sh -c '"$0" lot </dev/zero' "$CLI"
+verifier lot-en-tete-lignes-vides 2 "$TMP/vide" \
+  "calcul-pension-cli : pas de ligne d'en-tête dans le premier Mio (que des lignes vides)" \
+  sh -c 'yes "" | "$0" lot' "$CLI"
+if [ -r /dev/zero ] && [ "$sous_wine" -eq 0 ]; then
+  verifier lot-dev-zero 2 "$TMP/vide" "$trop_long" timeout 600 "$CLI" lot /dev/zero
+fi
 printf 'SMB5A,NBA,SF,AllFam\n15000,20,1,0\n' >"$TMP/bon.csv"
 verifier lot-sans-erreur 0 - "" "$CLI" lot "$TMP/bon.csv"
 
