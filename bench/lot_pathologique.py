@@ -7,11 +7,18 @@ Usage: lot_pathologique.py CALCUL_PENSION_CLI [MEGAOCTETS]
 Writes files of about MEGAOCTETS megabytes each (16 by default): typical
 cases, and files that once made the batch mode crawl or swell (a quote left
 open on every row, CR-only line ends, fields of a million digits, fields
-longer than the line limit). Runs `calcul-pension-cli lot` three times on
-each, and prints the best time, its ratio to the clean file's, the peak
-resident memory, and the rows read back from the output (one for each
-record of the file, so one for each line but where a quoted field runs over
-lines). The aim: no file more than 3 times the clean one.
+longer than the line limit), or that make it hold the most memory it can: a
+header as long as a line may be, of empty columns, over rows as long, of
+empty fields, of fields that the writing doubles (a field a" is written
+with its quote doubled, between quotes) or of one such field; an average
+gross of a MiB of quotes, refused and quoted in the error; rows as long
+that leave a quote open at their end, so that the look-ahead holds the next
+one too; a header without a line end, which ends the batch at once. Runs
+`calcul-pension-cli lot` three times on each, and prints the best time, its
+ratio to the clean file's, the peak resident memory, the status, and the
+rows read back from the output (one for each record of the file, so one for
+each line but where a quoted field runs over lines). The aim: no file more
+than 3 times the clean one; the highest peak is the bound the README gives.
 """
 import os
 import random
@@ -27,7 +34,15 @@ def propre(alea):
                                       alea.randint(0, 1), alea.randint(0, 15))
 
 
-# name: (header, one row, line end of the file)
+# The longest line the batch reads whole.
+MIO = 1 << 20
+EN_TETE = "SMB5A,NBA,SF,AllFam"
+# A header of a whole MiB: the columns, then empty ones.
+EN_TETE_LONG = EN_TETE + "," * (MIO - len(EN_TETE))
+CHAMPS_A = ('a",' * (MIO // 3 + 1))[:MIO - 1]
+
+# name: (header, one row, its line end ending the header too); no row: the
+# header alone, without a line end.
 FICHIERS = {
     "propre": ("SMB5A,NBA,SF,AllFam,NbrEnf", propre),
     "retour-chariot": ("SMB5A,NBA,SF,AllFam,NbrEnf", lambda a: propre(a).replace("\n", "\r")),
@@ -43,6 +58,14 @@ FICHIERS = {
     "million-de-zeros": ("SMB5A,NBA,SF,AllFam", lambda a: "0" * 1_000_000 + ",20,0,0\n"),
     "champ-trop-long": ("SMB5A,NBA,SF,AllFam,Note",
                         lambda a: "15000,20,0,0," + "n" * 3_000_000 + "\n"),
+    "en-tete-long-vides": (EN_TETE_LONG, lambda a: "," * MIO + "\n"),
+    "en-tete-long-a": (EN_TETE_LONG, lambda a: CHAMPS_A + "\n"),
+    "en-tete-long-guillemets": (EN_TETE_LONG, lambda a: "a" + '"' * (MIO - 1) + "\n"),
+    "en-tete-long-coupees": (EN_TETE_LONG, lambda a: "," * (MIO + 10) + "\n"),
+    "smb5a-guillemets": (EN_TETE, lambda a: "a" + '"' * (MIO - 20) + ",20,0,0\n"),
+    "guillemet-en-fin-vides": (EN_TETE, lambda a: "," * (MIO - 1) + '"\n'),
+    "guillemet-en-fin-a": (EN_TETE, lambda a: CHAMPS_A + '"\n'),
+    "en-tete-sans-fin": (EN_TETE, None),
 }
 
 
@@ -50,6 +73,9 @@ def ecrire(chemin, en_tete, ligne, taille):
     alea = random.Random(1962)
     lignes = 0
     with open(chemin, "w", encoding="utf-8", newline="") as f:
+        if ligne is None:
+            f.write(en_tete + "7" * (taille - len(en_tete)))
+            return 0
         ecrit = f.write(en_tete + ("\r" if ligne(alea).endswith("\r") else "\n"))
         bloc = []
         while ecrit < taille:
@@ -85,7 +111,7 @@ def compter_lignes(chemin):
     import csv
     csv.field_size_limit(1 << 30)
     with open(chemin, encoding="utf-8", newline="") as f:
-        return sum(1 for _ in csv.reader(f)) - 1
+        return max(0, sum(1 for _ in csv.reader(f)) - 1)
 
 
 def main():
@@ -95,7 +121,7 @@ def main():
     taille = int(float(sys.argv[2]) * 1e6) if len(sys.argv) > 2 else 16_000_000
     reference = None
     with tempfile.TemporaryDirectory() as dossier:
-        print(f"{'fichier':<22}{'lignes':>9}{'Mo':>7}{'temps (s)':>11}{'rapport':>9}"
+        print(f"{'fichier':<26}{'lignes':>9}{'Mo':>7}{'temps (s)':>11}{'rapport':>9}"
               f"{'mémoire (Mio)':>15}{'statut':>8}{'relues':>9}")
         for nom, (en_tete, ligne) in FICHIERS.items():
             chemin = os.path.join(dossier, nom + ".csv")
@@ -108,7 +134,7 @@ def main():
             if reference is None:
                 reference = duree
             relues = compter_lignes(sortie)
-            print(f"{nom:<22}{lignes:>9}{os.path.getsize(chemin) / 1e6:>7.1f}{duree:>11.3f}"
+            print(f"{nom:<26}{lignes:>9}{os.path.getsize(chemin) / 1e6:>7.1f}{duree:>11.3f}"
                   f"{duree / reference:>9.2f}{memoire:>15.1f}{statut:>8}{relues:>9}")
             os.remove(chemin)
             os.remove(sortie)

@@ -12,6 +12,8 @@
 
 #ifdef _WIN32
 #include <io.h>
+
+#include "Utf16.h"
 #else
 #include <unistd.h>
 #endif
@@ -31,6 +33,18 @@ std::string RaisonFichier(int erreur) {
     default:
         return "lecture impossible (" + std::string(std::strerror(erreur)) + ")";
     }
+}
+
+// The file a name given on the command line names. On Windows, the path goes
+// to the system in UTF-16, which holds any name; through the narrow calls,
+// the code page would turn most characters into '?'.
+std::filesystem::path Chemin(const std::string& nom) {
+#ifdef _WIN32
+    const std::u16string utf16 = Utf16SansPerte(nom);
+    return std::filesystem::path(std::wstring(utf16.begin(), utf16.end()));
+#else
+    return std::filesystem::path(nom);
+#endif
 }
 
 bool ConsoleInteractive() {
@@ -65,10 +79,11 @@ int ExecuterLot(const TDemande& demande) {
         std::cerr << NomProgramme << " : « " << fichier << " » : " << RaisonFichier(erreur) << '\n';
         return SortieMauvaisUsage;
     };
+    const std::filesystem::path chemin = Chemin(fichier);
     std::error_code ec;
-    if (std::filesystem::is_directory(fichier, ec))
+    if (std::filesystem::is_directory(chemin, ec))
         return refuser(EISDIR);
-    std::ifstream entree(fichier, std::ios::binary);
+    std::ifstream entree(chemin, std::ios::binary);
     if (!entree)
         return refuser(errno);
     return TraiterLot(entree, std::cout, std::cerr, options);

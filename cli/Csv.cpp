@@ -19,8 +19,11 @@ std::string DecrireProbleme(const Enregistrement& e, std::size_t champsAttendus)
                  " au lieu de " + std::to_string(champsAttendus);
         break;
     case Probleme::LigneTropLongue:
-        texte +=
-            "champ " + std::to_string(e.nbChamps) + " trop long (une ligne est limitée à 1 Mio)";
+        if (e.champTropLong != 0)
+            texte += "champ " + std::to_string(e.champTropLong) + " trop long";
+        else
+            texte += "trop longue";
+        texte += " (une ligne est limitée à 1 Mio)";
         break;
     case Probleme::Aucun:
         texte += "aucun problème";
@@ -32,8 +35,93 @@ std::string DecrireProbleme(const Enregistrement& e, std::size_t champsAttendus)
 // ---------------------------------------------------------------- lines
 
 namespace {
+
 constexpr std::size_t TailleBloc = 1 << 16;
-}
+
+// The fields of a line too long, measured in the file's bytes as the line
+// goes by, block after block, as a record's first line is read: a quote
+// opens a field only at its start, "" inside quotes is a quote, and a
+// separator outside quotes ends the field.
+class MesureChamps {
+public:
+    MesureChamps(char separateur, std::size_t limite) : sep_(separateur), limite_(limite) {}
+
+    void lire(const char* d, std::size_t n) {
+        longueur_ += n;
+        const char* const fin = d + n;
+        while (d < fin) {
+            switch (etat_) {
+            case Etat::Debut:
+            case Etat::GuillemetVu:
+                if (*d == sep_) {
+                    finChamp();
+                } else {
+                    // After a closing quote, a quote is a quote inside the
+                    // field again; anywhere else, text up to the separator.
+                    etat_ = *d == '"' ? Etat::Guillemets : Etat::Texte;
+                    ++champ_;
+                }
+                ++d;
+                break;
+            case Etat::Texte:
+            case Etat::Guillemets: {
+                const bool texte = etat_ == Etat::Texte;
+                const auto* const trouve = static_cast<const char*>(
+                    std::memchr(d, texte ? sep_ : '"', static_cast<std::size_t>(fin - d)));
+                if (trouve == nullptr) {
+                    champ_ += static_cast<std::size_t>(fin - d);
+                    d = fin;
+                } else if (texte) {
+                    champ_ += static_cast<std::size_t>(trouve - d);
+                    finChamp();
+                    d = trouve + 1;
+                } else {
+                    champ_ += static_cast<std::size_t>(trouve + 1 - d);
+                    etat_ = Etat::GuillemetVu;
+                    d = trouve + 1;
+                }
+                break;
+            }
+            }
+        }
+    }
+
+    // After the line's last byte: the first field longer than the limit,
+    // else a field longer than the rest of the line together, else none.
+    NumeroChamp finir() {
+        finChamp();
+        if (premierTropLong_ != 0)
+            return premierTropLong_;
+        return longueurPlusLong_ > longueur_ - longueurPlusLong_ ? plusLong_ : 0;
+    }
+
+private:
+    enum class Etat : unsigned char { Debut, Texte, Guillemets, GuillemetVu };
+
+    void finChamp() {
+        if (champ_ > limite_ && premierTropLong_ == 0)
+            premierTropLong_ = numero_;
+        if (champ_ > longueurPlusLong_) {
+            plusLong_ = numero_;
+            longueurPlusLong_ = champ_;
+        }
+        ++numero_;
+        champ_ = 0;
+        etat_ = Etat::Debut;
+    }
+
+    char sep_;
+    std::size_t limite_;
+    Etat etat_ = Etat::Debut;
+    std::size_t longueur_ = 0; // of the line so far, separators included
+    std::size_t champ_ = 0;    // of the field being read
+    NumeroChamp numero_ = 1;   // of the field being read
+    NumeroChamp premierTropLong_ = 0;
+    NumeroChamp plusLong_ = 0;
+    std::size_t longueurPlusLong_ = 0;
+};
+
+} // namespace
 
 SourceLignes::SourceLignes(std::istream& entree, std::size_t longueurMaximale)
     : entree_(entree), longueurMaximale_(longueurMaximale), tampon_(TailleBloc) {}
@@ -48,8 +136,15 @@ bool SourceLignes::remplir() {
         fin_ -= debut_;
         debut_ = 0;
     }
-    if (fin_ == tampon_.size())
-        tampon_.resize(tampon_.size() * 2);
+    if (fin_ == tampon_.size()) {
+        // The unread bytes are the start of a line no longer than the limit,
+        // and perhaps a CR: the buffer needs never hold more than the limit
+        // and a block.
+        std::size_t taille = std::min(tampon_.size() * 2, longueurMaximale_ + TailleBloc);
+        taille = std::max(taille, tampon_.size() + 1);
+        tampon_.reserve(taille);
+        tampon_.resize(taille);
+    }
     entree_.read(tampon_.data() + fin_, static_cast<std::streamsize>(tampon_.size() - fin_));
     const auto lus = static_cast<std::size_t>(entree_.gcount());
     fin_ += lus;
@@ -62,65 +157,97 @@ bool SourceLignes::remplir() {
     return true;
 }
 
-bool SourceLignes::suivante(Ligne& ligne) {
+// The line end at d[i], a CR or a LF: its text, and where the next line
+// starts. False for a CR at the end of what is read, which a LF may follow.
+inline bool SourceLignes::finDeLigne(std::size_t i, std::string_view& fin,
+                                     std::size_t& apres) const {
+    const char* const d = tampon_.data();
+    apres = i + 1;
+    if (d[i] == '\n') {
+        fin = "\n";
+    } else if (apres < fin_) {
+        fin = d[apres] == '\n' ? "\r\n" : "\r";
+        apres += d[apres] == '\n';
+    } else if (!epuise_) {
+        return false;
+    } else {
+        fin = "\r";
+    }
+    return true;
+}
+
+bool SourceLignes::suivante(Ligne& ligne, Reste reste) {
     ligne.coupee = false;
-    // Bytes of the line already looked at, from debut_; and, for a line too
-    // long, how many of its bytes were passed over without being kept.
+    ligne.champTropLong = 0;
+    // Bytes of the line already looked at, from debut_.
     std::size_t vus = 0;
-    bool debutGarde = false;
     for (;;) {
         const char* const d = tampon_.data();
         std::size_t i = debut_ + vus;
         while (i < fin_ && d[i] != '\n' && d[i] != '\r')
             ++i;
+        if (i - debut_ > longueurMaximale_)
+            return couper(ligne, reste);
         if (i < fin_) {
-            std::size_t apres = i + 1;
-            if (d[i] == '\n') {
-                ligne.fin = "\n";
-            } else if (apres < fin_) {
-                ligne.fin = d[apres] == '\n' ? "\r\n" : "\r";
-                apres += d[apres] == '\n';
-            } else if (!epuise_) {
-                // A CR at the end of what is read: a LF may follow.
+            std::size_t apres;
+            if (!finDeLigne(i, ligne.fin, apres)) {
                 vus = i - debut_;
                 remplir();
                 continue;
-            } else {
-                ligne.fin = "\r";
             }
-            const std::size_t longueur = i - debut_;
-            if (!debutGarde) {
-                ligne.texte.assign(d + debut_, std::min(longueur, longueurMaximale_));
-                ligne.coupee = longueur > longueurMaximale_;
-            }
+            ligne.texte.assign(d + debut_, i - debut_);
             ligne.numero = ++numero_;
             debut_ = apres;
             return true;
         }
         vus = fin_ - debut_;
-        if (vus > longueurMaximale_) {
-            // Too long: keep its beginning and pass over the rest of it,
-            // holding no more than a block at a time.
-            if (!debutGarde) {
-                ligne.texte.assign(d + debut_, longueurMaximale_);
-                ligne.coupee = true;
-                debutGarde = true;
-            }
-            debut_ = fin_;
-            vus = 0;
-        }
         if (!remplir()) {
-            if (fin_ == debut_ && !debutGarde)
+            if (fin_ == debut_)
                 return false;
-            if (!debutGarde) {
-                ligne.texte.assign(tampon_.data() + debut_, fin_ - debut_);
-            }
+            ligne.texte.assign(tampon_.data() + debut_, fin_ - debut_);
             ligne.fin = "";
             ligne.numero = ++numero_;
             debut_ = fin_;
             return true;
         }
     }
+}
+
+// The line from debut_ is longer than the limit: keeps its beginning, then
+// passes over the rest, holding no more than a block at a time, and
+// measures its fields as they go by; or leaves the rest unread.
+bool SourceLignes::couper(Ligne& ligne, Reste reste) {
+    ligne.texte.assign(tampon_.data() + debut_, longueurMaximale_);
+    ligne.coupee = true;
+    ligne.numero = ++numero_;
+    if (reste == Reste::Laisser) {
+        ligne.fin = "";
+        debut_ += longueurMaximale_;
+        return true;
+    }
+    MesureChamps mesure(separateurMesure_, longueurMaximale_);
+    for (;;) {
+        const char* const d = tampon_.data();
+        std::size_t i = debut_;
+        while (i < fin_ && d[i] != '\n' && d[i] != '\r')
+            ++i;
+        if (mesure_)
+            mesure.lire(d + debut_, i - debut_);
+        debut_ = i;
+        std::size_t apres;
+        if (i < fin_ && finDeLigne(i, ligne.fin, apres)) {
+            debut_ = apres;
+            break;
+        }
+        // No line end yet, or a CR that a LF may follow: the CR stays unread.
+        if (!remplir() && debut_ == fin_) {
+            ligne.fin = "";
+            break;
+        }
+    }
+    if (mesure_)
+        ligne.champTropLong = mesure.finir();
+    return true;
 }
 
 // ---------------------------------------------------------------- records
@@ -133,11 +260,24 @@ struct Remplisseur {
 
     void nouveauChamp() {
         const auto fin = static_cast<std::uint32_t>(e.contenu.size());
-        if (e.fins.size() <= e.nbChamps)
+        if (e.fins.size() <= e.nbChamps) {
+            if (e.fins.size() == e.fins.capacity())
+                agrandir();
             e.fins.push_back(fin);
-        else
+        } else {
             e.fins[e.nbChamps] = fin;
+        }
         ++e.nbChamps;
+    }
+    // The fields' ends grow as a vector does up to a few tens of thousands
+    // of fields; past that, they take at once all that a record of
+    // LongueurMaximale bytes may need, so that they never hold more, nor
+    // twice as much while they move.
+    void agrandir() {
+        constexpr std::size_t Plafond = LongueurMaximale + 1;
+        constexpr std::size_t Saut = std::size_t{1} << 16;
+        const std::size_t n = e.fins.size();
+        e.fins.reserve(n < Saut ? std::max<std::size_t>(2 * n, 8) : std::max(Plafond, 2 * n));
     }
     void ajouter(std::string_view s) {
         e.contenu.append(s);
@@ -223,6 +363,7 @@ void Vider(Enregistrement& e) {
     e.contenu.clear();
     e.nbChamps = 0;
     e.probleme = Probleme::Aucun;
+    e.champTropLong = 0;
 }
 
 } // namespace
@@ -325,6 +466,7 @@ bool Lecteur::lire(Enregistrement& e) {
         e.contenu.resize(e.nbChamps > 1 ? e.fins[e.nbChamps - 2] : 0);
         e.fins[e.nbChamps - 1] = static_cast<std::uint32_t>(e.contenu.size());
         e.probleme = Probleme::LigneTropLongue;
+        e.champTropLong = premiere.champTropLong;
     } else if (a.dansGuillemets) {
         derniere = suite(e.nbChamps, e.probleme != Probleme::Aucun);
         if (derniere == 0)
@@ -349,36 +491,56 @@ bool DecouperLigne(std::string_view ligne, char separateur, Enregistrement& e) {
 
 // ---------------------------------------------------------------- writing
 
-void EcrireChamp(std::string& sortie, std::string_view champ, char separateur) {
-    bool guillemets = false;
-    if (!champ.empty()) {
-        const char premier = champ.front();
-        const char dernier = champ.back();
-        guillemets = premier == ' ' || premier == '\t' || dernier == ' ' || dernier == '\t';
-        // Characters that need quotes are all below '#' ('"', CR, LF, tab,
-        // space) or the separator: most texts are passed over by one test.
-        for (std::size_t i = 0; !guillemets && i < champ.size(); ++i) {
-            const char c = champ[i];
-            guillemets = c == separateur || (static_cast<unsigned char>(c) < '#' &&
-                                             (c == '"' || c == '\n' || c == '\r'));
-        }
+namespace {
+
+inline bool QuotesNecessaires(std::string_view champ, char separateur) {
+    if (champ.empty())
+        return false;
+    const char premier = champ.front();
+    const char dernier = champ.back();
+    if (premier == ' ' || premier == '\t' || dernier == ' ' || dernier == '\t')
+        return true;
+    // Characters that need quotes are all below '#' ('"', CR, LF, tab,
+    // space) or the separator: most texts are passed over by one test.
+    for (const char c : champ) {
+        if (c == separateur ||
+            (static_cast<unsigned char>(c) < '#' && (c == '"' || c == '\n' || c == '\r')))
+            return true;
     }
-    if (!guillemets) {
+    return false;
+}
+
+inline void DoublerGuillemets(std::string& sortie, std::string_view texte) {
+    std::size_t i = 0;
+    for (;;) {
+        const auto q = texte.find('"', i);
+        if (q == std::string_view::npos) {
+            sortie.append(texte.substr(i));
+            return;
+        }
+        sortie.append(texte.substr(i, q + 1 - i));
+        sortie += '"';
+        i = q + 1;
+    }
+}
+
+} // namespace
+
+bool AGuillemets(std::string_view champ, char separateur) {
+    return QuotesNecessaires(champ, separateur);
+}
+
+void AjouterEntreGuillemets(std::string& sortie, std::string_view morceau) {
+    DoublerGuillemets(sortie, morceau);
+}
+
+void EcrireChamp(std::string& sortie, std::string_view champ, char separateur) {
+    if (!QuotesNecessaires(champ, separateur)) {
         sortie.append(champ);
         return;
     }
     sortie += '"';
-    std::size_t i = 0;
-    for (;;) {
-        const auto q = champ.find('"', i);
-        if (q == std::string_view::npos) {
-            sortie.append(champ.substr(i));
-            break;
-        }
-        sortie.append(champ.substr(i, q + 1 - i));
-        sortie += '"';
-        i = q + 1;
-    }
+    DoublerGuillemets(sortie, champ);
     sortie += '"';
 }
 

@@ -4,7 +4,8 @@
 //
 // LF, CR LF and CR alone all end a line, in any mix. A quoted field may run
 // over several lines. The time to read a file is linear in its size whatever
-// its content, and the memory held is bounded by LongueurMaximale.
+// its content, and the memory held is bounded by LongueurMaximale: no buffer
+// grows past what a line or a record of that length needs.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,10 @@ enum class Probleme {
     LigneTropLongue,         // a line of more than LongueurMaximale bytes
 };
 
+// A field of a line too long, by its number from 1: the one to blame for the
+// length, or 0 when no single field is (SourceLignes::mesurerChamps).
+using NumeroChamp = std::size_t;
+
 // One record: its fields side by side in one text.
 struct Enregistrement {
     std::string contenu;             // the fields' texts, one after the other
@@ -42,6 +47,7 @@ struct Enregistrement {
     std::size_t nbChamps = 0;
     long long ligne = 0; // physical line where the record starts, from 1
     Probleme probleme = Probleme::Aucun;
+    NumeroChamp champTropLong = 0; // for LigneTropLongue
 
     std::string_view champ(std::size_t i) const {
         if (i >= nbChamps)
@@ -62,16 +68,36 @@ public:
         std::string_view fin; // "\n", "\r\n", "\r", or "" at the end of the stream
         long long numero = 0;
         bool coupee = false; // longer than allowed: texte is its beginning
+        // For a line cut and passed over to its end, with the fields
+        // measured: the field to blame.
+        NumeroChamp champTropLong = 0;
         std::size_t longueur() const { return texte.size() + fin.size(); }
     };
 
+    // What becomes of the rest of a line too long: passed over, so that the
+    // next line can be read (the rows), or left unread, the reading stopped
+    // at the limit (the header: nothing is read after it).
+    enum class Reste { Passer, Laisser };
+
     explicit SourceLignes(std::istream& entree, std::size_t longueurMaximale = LongueurMaximale);
 
-    bool suivante(Ligne& ligne);
+    // From now on, a line too long that is passed over is measured field by
+    // field under `separateur` as it goes by, from its start as a record's
+    // first line: the field to blame is one longer than the limit, or one
+    // longer than the rest of the line together; otherwise no single field
+    // is.
+    void mesurerChamps(char separateur) {
+        mesure_ = true;
+        separateurMesure_ = separateur;
+    }
+
+    bool suivante(Ligne& ligne, Reste reste = Reste::Passer);
     bool erreurLecture() const { return erreur_; }
 
 private:
     bool remplir();
+    bool finDeLigne(std::size_t i, std::string_view& fin, std::size_t& apres) const;
+    bool couper(Ligne& ligne, Reste reste);
 
     std::istream& entree_;
     std::size_t longueurMaximale_;
@@ -81,6 +107,8 @@ private:
     bool epuise_ = false;
     bool erreur_ = false;
     long long numero_ = 0;
+    bool mesure_ = false;
+    char separateurMesure_ = ',';
 };
 
 class Lecteur {
@@ -90,9 +118,13 @@ public:
     // opening quote is taken as unclosed and the next lines are read again as
     // records of their own. A record spans at most `limites.lignesSuite`
     // lines after its first and `limites.octets` bytes in all.
+    // The lines too long of `source` are measured under `separateur` from
+    // then on, so that their records name the field to blame.
     Lecteur(SourceLignes& source, char separateur, std::size_t champsAttendus = 0,
             Limites limites = {})
-        : source_(source), sep_(separateur), champsAttendus_(champsAttendus), limites_(limites) {}
+        : source_(source), sep_(separateur), champsAttendus_(champsAttendus), limites_(limites) {
+        source_.mesurerChamps(separateur);
+    }
 
     // Next record; blank lines carry no record and are passed over.
     bool lire(Enregistrement& e);
@@ -140,5 +172,11 @@ bool DecouperLigne(std::string_view ligne, char separateur, Enregistrement& cham
 
 // Appends a field, quoted when a reader could otherwise misread it.
 void EcrireChamp(std::string& sortie, std::string_view champ, char separateur);
+
+// The same in pieces, for a field too long to be held whole on its way out:
+// whether it is quoted, then each piece of its text, its quotes doubled,
+// between the quotes that the caller writes.
+bool AGuillemets(std::string_view champ, char separateur);
+void AjouterEntreGuillemets(std::string& sortie, std::string_view morceau);
 
 } // namespace pension::csv

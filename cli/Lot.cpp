@@ -109,13 +109,19 @@ std::string AnalyserEnTete(std::string_view ligne, EnTete& enTete) {
 // Reads the header: the first line that is not blank. A byte-order mark at
 // the start of a line up to the header is the mark, even after blank lines:
 // left in the first column's name, it would stand first in the output, where
-// every reader takes it for the mark and drops it. Returns an empty text on
-// success, the message otherwise.
+// every reader takes it for the mark and drops it. The limits hold as the
+// bytes come: a header longer than a line may be is refused as soon as its
+// first bytes over the limit are read, and so are blank lines before it that
+// add up to more, so that an endless input without a header ends at once.
+// Returns an empty text on success, the message otherwise.
 std::string LireEnTete(csv::SourceLignes& source, EnTete& enTete) {
     csv::SourceLignes::Ligne premiere;
     std::string_view texte;
+    std::size_t blancs = 0; // bytes of the blank lines before the header
     while (texte.empty()) {
-        if (!source.suivante(premiere))
+        if (blancs > csv::LongueurMaximale)
+            return "pas de ligne d'en-tête dans le premier Mio (que des lignes vides)";
+        if (!source.suivante(premiere, csv::SourceLignes::Reste::Laisser))
             return source.erreurLecture() ? "erreur de lecture du fichier"
                                           : "fichier vide : la ligne d'en-tête manque";
         texte = premiere.texte;
@@ -123,6 +129,7 @@ std::string LireEnTete(csv::SourceLignes& source, EnTete& enTete) {
             texte.remove_prefix(Bom.size());
             enTete.bom = true;
         }
+        blancs += premiere.longueur();
     }
     if (premiere.coupee)
         return "ligne d'en-tête trop longue (plus de 1 Mio)";
@@ -141,33 +148,88 @@ class Sortie {
 public:
     explicit Sortie(std::ostream& flux) : flux_(flux) { tampon_.reserve(TailleVidage + 4096); }
     std::string& tampon() { return tampon_; }
-    // False once a write has failed.
+    // Sends the buffer out once it holds a block: after each row, and within
+    // the rows that have many fields (EcrireChamps), so that no row piles up
+    // in it whatever its count of fields. False once a write has failed;
+    // nothing more is written then.
     bool peutVider() { return tampon_.size() < TailleVidage || vider(); }
+    // A field as csv::EcrireChamp writes it. A long one goes out a block at
+    // a time, never held whole: its quotes doubled, it may be twice as long.
+    void champ(std::string_view texte, char sep) {
+        if (texte.size() <= TailleVidage) {
+            csv::EcrireChamp(tampon_, texte, sep);
+            peutVider();
+            return;
+        }
+        const bool guillemets = csv::AGuillemets(texte, sep);
+        if (guillemets)
+            tampon_ += '"';
+        for (std::size_t i = 0; i < texte.size(); i += TailleVidage) {
+            if (guillemets)
+                csv::AjouterEntreGuillemets(tampon_, texte.substr(i, TailleVidage));
+            else
+                tampon_.append(texte.substr(i, TailleVidage));
+            peutVider();
+        }
+        if (guillemets)
+            tampon_ += '"';
+    }
     bool vider() {
+        if (echec_)
+            return false;
         if (!tampon_.empty())
             flux_.write(tampon_.data(), static_cast<std::streamsize>(tampon_.size()));
         tampon_.clear();
         flux_.flush();
-        return static_cast<bool>(flux_);
+        echec_ = !flux_;
+        return !echec_;
     }
 
-private:
     static constexpr std::size_t TailleVidage = 1 << 16;
+
+private:
     std::ostream& flux_;
     std::string tampon_;
+    bool echec_ = false;
 };
+
+// A record's fields, as many as `nb` from the `premier`, each after a
+// separator but the record's first, going out as they are written: however
+// many fields a record has and however long they are, the buffer holds a
+// block and a field's piece.
+void EcrireChamps(Sortie& sortie, const csv::Enregistrement& e, std::size_t premier, std::size_t nb,
+                  char sep) {
+    for (std::size_t i = premier; i < premier + nb; ++i) {
+        if (i)
+            sortie.tampon() += sep;
+        sortie.champ(e.champ(i), sep);
+    }
+}
+
+// A row's own fields, as many as the header has; a row of many fields, or of
+// long ones, through EcrireChamps.
+void EcrireChampsLus(Sortie& sortie, const csv::Enregistrement& e, std::size_t nb, char sep) {
+    constexpr std::size_t ChampsParVidage = 64;
+    if (nb > ChampsParVidage || e.contenu.size() > Sortie::TailleVidage) {
+        EcrireChamps(sortie, e, 0, nb, sep);
+        return;
+    }
+    std::string& out = sortie.tampon();
+    for (std::size_t i = 0; i < nb; ++i) {
+        if (i)
+            out += sep;
+        csv::EcrireChamp(out, e.champ(i), sep);
+    }
+}
 
 // The header's own columns, then the result columns, the error and, with the
 // detail, the detail columns.
-void EcrireEnTete(std::string& out, const EnTete& e, bool detail) {
+void EcrireEnTete(Sortie& sortie, const EnTete& e, bool detail) {
     const char sep = e.separateur;
+    std::string& out = sortie.tampon();
     if (e.bom)
         out += Bom;
-    for (std::size_t i = 0; i < e.champs.nbChamps; ++i) {
-        if (i)
-            out += sep;
-        csv::EcrireChamp(out, e.champs.champ(i), sep);
-    }
+    EcrireChamps(sortie, e.champs, 0, e.champs.nbChamps, sep);
     for (const std::string_view nom : NomsChamps) {
         out += sep;
         out += nom;
@@ -183,26 +245,22 @@ void EcrireEnTete(std::string& out, const EnTete& e, bool detail) {
     out += e.finLigne;
 }
 
-// A row's own fields, as many as the header has.
-void EcrireChampsLus(std::string& out, const csv::Enregistrement& e, std::size_t nb, char sep) {
-    for (std::size_t i = 0; i < nb; ++i) {
-        if (i)
-            out += sep;
-        csv::EcrireChamp(out, e.champ(i), sep);
-    }
-}
-
 // A computed row's results, its error and its detail columns. Result texts
 // hold only digits, '.', '-', '%' and 'E' (and the decimal comma, quoted when
-// it separates fields).
-void EcrireResultats(std::string& out, const TLigneCalculee& l, bool detail, char sep) {
+// it separates fields). The error quotes a refused text, which may be as
+// long as a field.
+void EcrireResultats(Sortie& sortie, const TLigneCalculee& l, bool detail, char sep) {
+    std::string& out = sortie.tampon();
     for (std::size_t i = 0; i < NombreChamps; ++i) {
         out += sep;
         if (i < l.affichage.nbEcrits)
             csv::EcrireChamp(out, l.affichage.textes[i], sep);
     }
     out += sep;
-    csv::EcrireChamp(out, l.erreur, sep);
+    if (l.erreur.size() > Sortie::TailleVidage)
+        sortie.champ(l.erreur, sep);
+    else
+        csv::EcrireChamp(out, l.erreur, sep);
     if (!detail)
         return;
     for (const std::string& texte : l.detail) {
@@ -214,17 +272,16 @@ void EcrireResultats(std::string& out, const TLigneCalculee& l, bool detail, cha
 // A malformed row: no results, its problem in the error column, and the
 // fields beyond the header's columns after all the others, so that none is
 // lost.
-void EcrireLigneIllisible(std::string& out, const csv::Enregistrement& e, std::size_t nbEntree,
+void EcrireLigneIllisible(Sortie& sortie, const csv::Enregistrement& e, std::size_t nbEntree,
                           bool detail, char sep) {
+    std::string& out = sortie.tampon();
     out.append(NombreChamps, sep);
     out += sep;
     csv::EcrireChamp(out, csv::DecrireProbleme(e, nbEntree), sep);
     if (detail)
         out.append(ColonnesDetail.size(), sep);
-    for (std::size_t i = nbEntree; i < e.nbChamps; ++i) {
-        out += sep;
-        csv::EcrireChamp(out, e.champ(i), sep);
-    }
+    if (e.nbChamps > nbEntree)
+        EcrireChamps(sortie, e, nbEntree, e.nbChamps - nbEntree, sep);
 }
 
 // ---------------------------------------------------------------- the batch
@@ -274,7 +331,10 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
 
     Sortie sortie(flux);
     std::string& out = sortie.tampon();
-    EcrireEnTete(out, enTete, options.detail);
+    EcrireEnTete(sortie, enTete, options.detail);
+    // The header's fields are written: only their count and the columns'
+    // places are needed from now on.
+    enTete.champs = csv::Enregistrement{};
 
     csv::Lecteur lecteur(source, sep, nbEntree);
     csv::Enregistrement e;
@@ -288,18 +348,18 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
         if (e.probleme == csv::Probleme::Aucun && e.nbChamps != nbEntree)
             e.probleme = csv::Probleme::NombreDeChamps;
         ++bilan.lignes;
-        EcrireChampsLus(out, e, nbEntree, sep);
+        EcrireChampsLus(sortie, e, nbEntree, sep);
         if (e.probleme != csv::Probleme::Aucun) {
             ++bilan.illisibles;
             ++bilan.enErreur;
-            EcrireLigneIllisible(out, e, nbEntree, options.detail, sep);
+            EcrireLigneIllisible(sortie, e, nbEntree, options.detail, sep);
         } else {
             CalculerLigne({texte(ColSMB5A, {}), texte(ColNBA, {}), texte(ColSF, {}),
                            texte(ColAllFam, {}), texte(ColNbrEnf, "0")},
                           optionsLigne, ligne);
             bilan.enErreur += !ligne.erreur.empty();
             bilan.virguleRefusee |= ligne.virguleRefusee;
-            EcrireResultats(out, ligne, options.detail, sep);
+            EcrireResultats(sortie, ligne, options.detail, sep);
         }
         out += enTete.finLigne;
         ecrit = sortie.peutVider();

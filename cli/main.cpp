@@ -1,5 +1,6 @@
 // calcul-pension-cli: the pension calculator on the command line, giving the
 // same texts as the calculator window, for one case or a whole CSV file.
+#include <cwchar>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "CommandeLot.h"
 #include "Lot.h"
 #include "Sortie.h"
+#include "Utf16.h"
 
 namespace {
 
@@ -26,8 +28,8 @@ int ErreurUsage(const TDemande& demande) {
     return SortieMauvaisUsage;
 }
 
-int Executer(int argc, char** argv) {
-    const TDemande demande = Analyser(std::vector<std::string>(argv + 1, argv + argc));
+int Executer(const std::vector<std::string>& mots) {
+    const TDemande demande = Analyser(mots);
     switch (demande.genre) {
     case TDemande::Genre::Aide:
         std::cout << TexteAide(demande.commande);
@@ -43,16 +45,16 @@ int Executer(int argc, char** argv) {
     return demande.commande == Commande::Calcul ? ExecuterCalcul(demande) : ExecuterLot(demande);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The words of the command line, the program's name left out.
+int Principal(const std::vector<std::string>& mots) {
     FluxBinaires();
     // Nothing here uses C's stdio: the C++ streams need not keep in step
     // with it, and read the input in large blocks.
     std::ios::sync_with_stdio(false);
     SortieStandard sortie;
     std::streambuf* const sortieCpp = std::cout.rdbuf(&sortie);
-    int statut = Executer(argc, argv);
+    const Consoles consoles;
+    int statut = Executer(mots);
     // Whatever the command wrote on the standard output (results, help,
     // version) must have reached it before the status says anything.
     if (!std::cout.flush() && statut != SortieMauvaisUsage) {
@@ -63,3 +65,21 @@ int main(int argc, char** argv) {
     std::cout.rdbuf(sortieCpp);
     return statut;
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows gives the words as the user typed them only in UTF-16: its
+// narrow command line goes through the code page, which has no room for most
+// characters. They reach the engine in UTF-8, as on every other system.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> mots;
+    for (int i = 1; i < argc; ++i)
+        mots.push_back(Utf8SansPerte(std::u16string(argv[i], argv[i] + std::wcslen(argv[i]))));
+    return Principal(mots);
+}
+#else
+int main(int argc, char** argv) {
+    return Principal(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

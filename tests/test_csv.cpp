@@ -105,6 +105,31 @@ TEST(SourceLignes, LigneTropLongueCoupeeSansPerdreLaSuite) {
     }
 }
 
+// A line too long whose rest is left unread: the reading stops at the limit,
+// on a stream without end too, and holds no more than the limit and a block.
+TEST(SourceLignes, ResteLaisseSArreteALaLimite) {
+    const std::string sansFin(std::size_t{8} << 20, '\0');
+    for (const std::size_t limite : {std::size_t{5}, std::size_t{70000}, LongueurMaximale}) {
+        SCOPED_TRACE(limite);
+        std::istringstream in(sansFin);
+        SourceLignes source(in, limite);
+        SourceLignes::Ligne l;
+        ASSERT_TRUE(source.suivante(l, SourceLignes::Reste::Laisser));
+        EXPECT_TRUE(l.coupee);
+        EXPECT_EQ(l.texte, std::string(limite, '\0'));
+        EXPECT_EQ(l.numero, 1);
+        EXPECT_LE(static_cast<std::size_t>(in.tellg()), limite + (std::size_t{1} << 17));
+    }
+    // A line within the limit is read as ever.
+    std::istringstream in("court\r\nsuite");
+    SourceLignes source(in, 5);
+    SourceLignes::Ligne l;
+    ASSERT_TRUE(source.suivante(l, SourceLignes::Reste::Laisser));
+    EXPECT_FALSE(l.coupee);
+    EXPECT_EQ(l.texte, "court");
+    EXPECT_EQ(l.fin, "\r\n");
+}
+
 // ------------------------------------------------------------ records
 
 struct Attendu {
@@ -317,6 +342,96 @@ TEST(Lecteur, LigneTropLongueGardeLesChampsAvantLaCoupure) {
     ASSERT_EQ(apres.size(), 3u);
     EXPECT_EQ(apres[0].probleme, Probleme::GuillemetNonFerme);
     EXPECT_EQ(apres[2].champs, (std::vector<std::string>{"3\"", "4"}));
+}
+
+// A line too long names the field to blame: one longer than the limit
+// (the first), else one longer than the rest of the line together, measured
+// in the file's bytes with the quotes; otherwise the line as a whole. The
+// fields kept are those before the one the cut falls in, as ever.
+TEST(Lecteur, LigneTropLongueNommeLeChampEnCause) {
+    const std::string x20(20, 'x');
+    struct {
+        std::string ligne; // with a limit of 20 bytes
+        NumeroChamp champ;
+        std::string message;
+    } const cas[] = {
+        // The cut falls in field 5, after a long field 1 (17 of 25 bytes).
+        {std::string(17, 'a') + ",b,c,d,e", 1,
+         "Ligne 2 : champ 1 trop long (une ligne est limitée à 1 Mio)"},
+        // No field takes most of the line.
+        {"a,b,c,d,e,f,g,h,i,j,k,l", 0, "Ligne 2 : trop longue (une ligne est limitée à 1 Mio)"},
+        {"aaaaa,bbbbb,ccccc,ddddd", 0, "Ligne 2 : trop longue (une ligne est limitée à 1 Mio)"},
+        // Longer than the limit on its own, after the cut: named though
+        // shorter than the rest of the line.
+        {"a,b," + x20 + "x," + x20 + x20, 3,
+         "Ligne 2 : champ 3 trop long (une ligne est limitée à 1 Mio)"},
+        {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,y,z,1,2,3,4,5," + x20 + "x", 31,
+         "Ligne 2 : champ 31 trop long (une ligne est limitée à 1 Mio)"},
+        // Separators and doubled quotes inside quotes belong to the field.
+        {"\"x,x,x,x,x,x,x,x,x\",b", 1, ""},
+        {"a,\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\",b", 2, ""},
+        // A quote within a field's text, or text after a closing quote, does
+        // not open quotes: the separators after it end fields.
+        {"ab\"c,d,e,f,g,h,i,j,k,l,m", 0, ""},
+        {"\"ab\"c,d,e,f,g,h,i,j,k,l,m", 0, ""},
+        {"\"ab\"c" + std::string(15, 'd') + ",e", 1, ""},
+        // A quote left open runs to the end of the line.
+        {"a,b,\"c,d,e,f,g,h,i,j,k,l,m", 3, ""},
+    };
+    for (const auto& c : cas) {
+        for (const char* fin : {"\n", "\r\n", "\r", ""}) {
+            SCOPED_TRACE(c.ligne + testing::PrintToString(fin));
+            ASSERT_GT(c.ligne.size(), 20u);
+            std::istringstream in("1,2\n" + c.ligne + fin + (*fin ? "3,4\n" : ""));
+            SourceLignes source(in, 20);
+            Lecteur lecteur(source, ',');
+            Enregistrement e;
+            ASSERT_TRUE(lecteur.lire(e));
+            ASSERT_TRUE(lecteur.lire(e));
+            EXPECT_EQ(e.probleme, Probleme::LigneTropLongue);
+            EXPECT_EQ(e.champTropLong, c.champ);
+            if (!c.message.empty()) {
+                EXPECT_EQ(DecrireProbleme(e, 2), c.message);
+            }
+            if (*fin) {
+                ASSERT_TRUE(lecteur.lire(e));
+                EXPECT_EQ(e.champ(0), "3");
+            }
+        }
+    }
+}
+
+// The fields of a line far longer than a block are measured across the
+// blocks: a field that runs over several, quotes that close in the next, a
+// separator right after a block's end.
+TEST(Lecteur, ChampEnCauseMesureParDelaLesBlocs) {
+    const std::size_t limite = 1000;
+    for (const std::size_t avant :
+         {std::size_t{0}, std::size_t{65535}, std::size_t{65536}, std::size_t{131071}}) {
+        for (const bool guillemets : {false, true}) {
+            SCOPED_TRACE(std::to_string(avant) + (guillemets ? " entre guillemets" : ""));
+            // Short fields up to `avant` bytes, then a long field (quoted:
+            // with a doubled quote and separators inside), then short ones.
+            std::string ligne;
+            std::size_t courts = 0;
+            while (ligne.size() + 2 <= avant) {
+                ligne += "a,";
+                ++courts;
+            }
+            const std::string longChamp = guillemets ? "\"" + std::string(70000, 'x') + "\"\",,,\""
+                                                     : std::string(300000, 'y');
+            ligne += longChamp + ",b,c";
+            std::istringstream in(ligne + "\nfin\n");
+            SourceLignes source(in, limite);
+            Lecteur lecteur(source, ',');
+            Enregistrement e;
+            ASSERT_TRUE(lecteur.lire(e));
+            EXPECT_EQ(e.probleme, Probleme::LigneTropLongue);
+            EXPECT_EQ(e.champTropLong, courts + 1);
+            ASSERT_TRUE(lecteur.lire(e));
+            EXPECT_EQ(e.champ(0), "fin");
+        }
+    }
 }
 
 // ------------------------------------------------------------ writing

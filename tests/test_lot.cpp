@@ -466,7 +466,8 @@ TEST(Lot, FinsDeLigneMelangees) {
 }
 
 // A line over the limit comes out with what comes before the field it is
-// cut in, and the rows after it are read as usual.
+// cut in, its error naming the field to blame, and the rows after it are
+// read as usual.
 TEST(Lot, LigneTropLongue) {
     const std::string longue(csv::LongueurMaximale + 10, '7');
     const Resultat r = Lot("Nom,SMB5A,NBA,SF,AllFam\r\n"
@@ -487,6 +488,128 @@ TEST(Lot, LigneTropLongue) {
     EXPECT_EQ(enTete.sortie, "");
     EXPECT_EQ(enTete.messages,
               "calcul-pension-cli : ligne d'en-tête trop longue (plus de 1 Mio)\n");
+
+    // One byte over the limit: the cut falls in a short field at the end,
+    // the long one is at the start. Short fields alone: the line is to blame.
+    const std::string premier(csv::LongueurMaximale - 15, 'n');
+    std::string courts;
+    while (courts.size() <= csv::LongueurMaximale)
+        courts += "1,";
+    struct {
+        std::string ligne;
+        std::string erreur;
+    } const cas[] = {
+        {premier + ",1,2,3,4,5,6,7,8",
+         "Ligne 2 : champ 1 trop long (une ligne est limitée à 1 Mio)"},
+        {courts, "Ligne 2 : trop longue (une ligne est limitée à 1 Mio)"},
+    };
+    for (const auto& c : cas) {
+        const Resultat coupee = Lot("Nom,SMB5A,NBA,SF,AllFam\n" + c.ligne + "\n1,2,3,4,5\n");
+        EXPECT_EQ(coupee.code, SortieEchec);
+        // The error column, then the fields beyond the header's before the cut.
+        EXPECT_NE(coupee.sortie.find(",,," + c.erreur + ","), std::string::npos) << c.erreur;
+        EXPECT_EQ(std::count(coupee.sortie.begin(), coupee.sortie.end(), '\n'), 3);
+    }
+}
+
+// Fields longer than a block, and rows of many fields, go out a piece at a
+// time: what is written is what the writing of a whole field gives, quotes
+// doubled across the pieces' ends included, in the row's own fields as in
+// the error that quotes a refused text.
+TEST(Lot, LongsChampsEcritsCommeLesCourts) {
+    const std::string refus = " n'est pas une valeur en virgule flottante correcte.";
+    for (const std::size_t longueur :
+         {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{200000}}) {
+        for (const std::string& motif :
+             {std::string("\""), std::string("a"), std::string("a,\"")}) {
+            SCOPED_TRACE(std::to_string(longueur) + " " + motif);
+            std::string texte = "x";
+            while (texte.size() < longueur)
+                texte += motif;
+            std::string attendu = "SMB5A,NBA,SF,AllFam,Note," + Resultats + "\n";
+            csv::EcrireChamp(attendu, texte, ',');
+            attendu += ",20,1,0,";
+            csv::EcrireChamp(attendu, texte, ',');
+            attendu += ",,,,,,,,,,,";
+            csv::EcrireChamp(attendu, "SMB5A : '" + texte + "'" + refus, ',');
+            attendu += "\n";
+            std::string fichier = "SMB5A,NBA,SF,AllFam,Note\n";
+            csv::EcrireChamp(fichier, texte, ',');
+            fichier += ",20,1,0,";
+            csv::EcrireChamp(fichier, texte, ',');
+            const Resultat r = Lot(fichier + "\n");
+            EXPECT_EQ(r.sortie, attendu);
+        }
+    }
+
+    // A header and rows of many fields.
+    std::string enTete = "SMB5A,NBA,SF,AllFam";
+    std::string ligne = "15000,20,1,0";
+    for (int i = 0; i < 200; ++i) {
+        enTete += ",C" + std::to_string(i);
+        ligne += i % 3 ? ",a" : ",\" \"";
+    }
+    const Resultat r = Lot(enTete + "\n" + ligne + "\n" + ligne + ",en trop,\"\"\"\"\n");
+    EXPECT_EQ(r.sortie,
+              enTete + "," + Resultats + "\n" + ligne +
+                  ",50%,50%,7500.00,0.00,0.00,2500.00,1500.00,3500.00,15000.00,15000.00,\n" +
+                  ligne + ",,,,,,,,,,,Ligne 3 : 206 champs au lieu de 204,en trop,\"\"\"\"\n");
+}
+
+// A stream without end, as /dev/zero: the same byte over and over, counted.
+class SansFin : public std::streambuf {
+public:
+    explicit SansFin(std::string motif) : motif_(std::move(motif)) {}
+    std::size_t servis = 0;
+
+protected:
+    int_type underflow() override {
+        // Whole copies of the pattern, a block at a time.
+        tampon_.clear();
+        while (tampon_.size() < 4096)
+            tampon_ += motif_;
+        setg(tampon_.data(), tampon_.data(), tampon_.data() + tampon_.size());
+        servis += tampon_.size();
+        return traits_type::to_int_type(tampon_[0]);
+    }
+
+private:
+    std::string motif_;
+    std::string tampon_;
+};
+
+// The header's limits hold as it is read: a header longer than a line may
+// be, or blank lines that add up to more, end the batch at once, whatever
+// follows; nothing is written.
+TEST(Lot, EnTeteTropLongArreteALaLimite) {
+    const std::string trop = "ligne d'en-tête trop longue (plus de 1 Mio)";
+    const std::string vides = "pas de ligne d'en-tête dans le premier Mio (que des lignes vides)";
+    struct {
+        std::string motif;
+        std::string message;
+    } const cas[] = {
+        {std::string(1, '\0'), trop},
+        {"x", trop},
+        {"SMB5A,NBA,SF,AllFam,", trop},
+        {"\n", vides},
+        {"\r\n", vides},
+        {"\xEF\xBB\xBF\r", vides},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::PrintToString(c.motif));
+        SansFin sansFin(c.motif);
+        std::istream in(&sansFin);
+        std::ostringstream out, err;
+        EXPECT_EQ(TraiterLot(in, out, err), SortieMauvaisUsage);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "calcul-pension-cli : " + c.message + "\n");
+        EXPECT_LE(sansFin.servis, 3 * csv::LongueurMaximale);
+    }
+
+    // Up to the limit, blank lines before the header are passed over.
+    const Resultat apresVides =
+        Lot(std::string(csv::LongueurMaximale - 30, '\n') + "SMB5A,NBA,SF,AllFam\n15000,20,1,0\n");
+    EXPECT_EQ(apresVides.code, SortieSucces) << apresVides.messages;
 }
 
 // A destination that takes `capacite` bytes and refuses the rest, or that
@@ -542,6 +665,22 @@ TEST(Lot, EcritureImpossible) {
         EXPECT_EQ(TraiterLot(in, out, err), SortieMauvaisUsage);
         EXPECT_EQ(err.str(), "calcul-pension-cli : erreur d'écriture des résultats\n");
         EXPECT_LE(destination.recus, c.capacite);
+    }
+
+    // A row whose own fields fill many blocks goes out while it is written;
+    // a write that fails within it stops the batch all the same.
+    std::string large = "SMB5A,NBA,SF,AllFam\n40000,32,1,0";
+    for (int i = 0; i < 100000; ++i)
+        large += ",\"a\"\"\"";
+    for (const std::size_t capacite : {std::size_t{0}, std::size_t{70000}, std::size_t{300000}}) {
+        SCOPED_TRACE(capacite);
+        std::istringstream in(large + "\n40000,32,1,0\n");
+        DestinationPleine destination(capacite, false);
+        std::ostream out(&destination);
+        std::ostringstream err;
+        EXPECT_EQ(TraiterLot(in, out, err), SortieMauvaisUsage);
+        EXPECT_EQ(err.str(), "calcul-pension-cli : erreur d'écriture des résultats\n");
+        EXPECT_LE(destination.recus, capacite);
     }
 
     // A destination that takes everything: the same files succeed.

@@ -29,10 +29,18 @@ sortie_fermee_visible=1
 if [ $# -gt 0 ] && { [ "$(basename "$1")" = node ] || [ "$(basename "$1")" = nodejs ]; }; then
   sortie_fermee_visible=0
 fi
-# Windows hands a program its arguments through the system's code page, not
-# as the bytes given: a byte that is not UTF-8 does not reach it as such.
+# Windows hands a program its arguments in UTF-16, not as the bytes given: a
+# byte that is not UTF-8 cannot reach it as such. Wine reads the words and the
+# file names of this side in the charset of the locale, which must be UTF-8
+# for them to reach the program as they are.
 arguments_en_octets=1
-case " $* " in *wine*) arguments_en_octets=0 ;; esac
+sous_wine=0
+case " $* " in *wine*)
+  arguments_en_octets=0
+  sous_wine=1
+  export LC_ALL=C.UTF-8
+  ;;
+esac
 
 verifier() { # nom, statut attendu, fichier attendu de stdout ou "-", texte attendu de stderr ou "*"
   local nom="$1" statut="$2" sortie="$3" erreurs="$4"; shift 4
@@ -134,10 +142,81 @@ assert 'NetMAF' not in {x['champ'] for x in d['etapes']}" \
   --salaire 40000 --annees 32 --allocation 1 --enfants 'a\b"c' --detail
 json json-salaire-refuse 1 "assert all(v is None for v in d['resultats'].values()) and d['etapes'] == [], d
 assert d['entrees']['salaire'] == 'abc'" --salaire abc --annees 32 --detail
+json json-texte-utf8 1 "assert d['entrees']['salaire'] == 'é€' and d['erreur'].startswith(\"'é€'\"), d" \
+  --salaire 'é€' --annees 32
 if [ "$arguments_en_octets" -eq 1 ]; then
-  json json-texte-utf8 1 "assert d['entrees']['salaire'] == 'é€' and d['erreur'].startswith(\"'é€'\"), d" \
-    --salaire 'é€' --annees 32
   json json-octet-pas-utf8 1 "assert d['entrees']['salaire'] == 'é\\ufffd', d" --salaire $'é\xff' --annees 32
+fi
+
+# Any character, on every system: in the words of the command line (the
+# engine gets them in UTF-8 and the JSON gives them back as they are, byte
+# for byte), in the names of the files read, in the messages that quote them.
+# Accents, a letter outside Latin-1, ideographs, U+2028 (a line separator
+# that JSON leaves as it is), characters outside the basic plane.
+ls_u2028=$'\u2028'
+cat >"$TMP/modele.json" <<'FIN'
+{
+  "entrees": {
+    "salaire": "@TEXTE@",
+    "annees": "32",
+    "situation": "1",
+    "allocation": "0",
+    "enfants": "0"
+  },
+  "resultats": {
+    "TxReel": null,
+    "TxMax": null,
+    "SalP": null,
+    "RSS": null,
+    "RIRG": null,
+    "MajC": null,
+    "Rev12": null,
+    "CompDif": null,
+    "NetM": null,
+    "NetMAF": null
+  },
+  "erreur": "'@TEXTE@' n'est pas une valeur en virgule flottante correcte.",
+  "option": "--salaire"
+}
+FIN
+modele="$(cat "$TMP/modele.json")"
+mkdir "$TMP/noms"
+for texte in "Clément" "é" "ł" "日本" "😀" "𝄞" "a${ls_u2028}b" "«Noël» ß"; do
+  printf '%s\n' "${modele//@TEXTE@/$texte}" >"$TMP/attendu.json"
+  refus="--salaire : '$texte' n'est pas une valeur en virgule flottante correcte."
+  verifier "json-caractere $texte" 1 "$TMP/attendu.json" "$refus" \
+    "$CLI" calcul "--salaire=$texte" --annees 32 --format json
+  verifier "json-caractere-mot-suivant $texte" 1 "$TMP/attendu.json" "$refus" \
+    "$CLI" calcul --format json --salaire "$texte" --annees 32
+  verifier "option-inconnue $texte" 2 "$TMP/vide" "calcul-pension-cli : option inconnue : --$texte
+Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 1 --annees 20 "--$texte=$texte"
+  verifier "decimale $texte" 2 "$TMP/vide" "calcul-pension-cli : --decimale : '$texte' n'est pas une valeur possible (point, virgule)
+Pour l'aide : calcul-pension-cli --help" "$CLI" lot "--decimale=$texte" -
+  # A file of that name is read, from its full path or from its folder; a
+  # folder or a missing file of that name is named as given.
+  nom="cas-$texte.csv"
+  printf 'SMB5A,NBA,SF,AllFam,Nom\n15000,20,1,0,%s\n' "$texte" >"$TMP/noms/$nom"
+  printf 'SMB5A,NBA,SF,AllFam,Nom,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n15000,20,1,0,%s,50%%,50%%,7500.00,0.00,0.00,2500.00,1500.00,3500.00,15000.00,15000.00,\n' \
+    "$texte" >"$TMP/attendu.csv"
+  verifier "lot-nom $texte" 0 "$TMP/attendu.csv" "" "$CLI" lot "$TMP/noms/$nom"
+  verifier "lot-nom-relatif $texte" 0 "$TMP/attendu.csv" "" \
+    sh -c 'cd "$1" && "$0" lot "$2"' "$CLI" "$TMP/noms" "$nom"
+  mkdir "$TMP/noms/dossier-$texte"
+  verifier "lot-dossier $texte" 2 "$TMP/vide" "calcul-pension-cli : « $TMP/noms/dossier-$texte » : c'est un dossier, pas un fichier" \
+    "$CLI" lot "$TMP/noms/dossier-$texte"
+  verifier "lot-absent $texte" 2 "$TMP/vide" "calcul-pension-cli : « $TMP/noms/absent-$texte.csv » : fichier introuvable" \
+    "$CLI" lot "$TMP/noms/absent-$texte.csv"
+done
+# On a console of Windows, the messages show their characters whatever the
+# console's code page (Wine gives a program run on a terminal a console that
+# writes to it in UTF-8; it draws the spaces by moving the cursor).
+if [ "$sous_wine" -eq 1 ] && command -v script >/dev/null 2>&1; then
+  timeout 120 script -qec "$(printf '%q ' "$CLI" lot "$TMP/noms/absent-Clément 😀.csv")" /dev/null \
+    </dev/null >"$TMP/console" 2>&1
+  sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$TMP/console" >"$TMP/console.texte"
+  contient console-guillemets "«" "$TMP/console.texte"
+  contient console-nom "absent-Clément" "$TMP/console.texte"
+  contient console-introuvable "introuvable" "$TMP/console.texte"
 fi
 verifier format-inconnu 2 "$TMP/vide" "calcul-pension-cli : --format : 'xml' n'est pas une valeur possible (texte, json)
 Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 1 --annees 20 --format xml
@@ -247,6 +326,21 @@ if command -v script >/dev/null 2>&1 && [ "$sortie_fermee_visible" -eq 1 ] && [ 
 fi
 printf 'A,B\n1,2\n' >"$TMP/mauvais.csv"
 verifier lot-en-tete-incomplet 2 "$TMP/vide" "*" "$CLI" lot "$TMP/mauvais.csv"
+# The header's limit holds as it is read: an input without end, or a file of
+# gigabytes without a line end (sparse: it takes no room), ends the batch at
+# once. (The timeout only keeps a fault from hanging the tests.)
+trop_long="calcul-pension-cli : ligne d'en-tête trop longue (plus de 1 Mio)"
+truncate -s 5G "$TMP/sans-fin.csv"
+verifier lot-en-tete-sans-fin-de-ligne 2 "$TMP/vide" "$trop_long" timeout 600 "$CLI" lot "$TMP/sans-fin.csv"
+rm -f "$TMP/sans-fin.csv"
+verifier lot-en-tete-zeros 2 "$TMP/vide" "$trop_long" \
+  sh -c '"$0" lot </dev/zero' "$CLI"
+verifier lot-en-tete-lignes-vides 2 "$TMP/vide" \
+  "calcul-pension-cli : pas de ligne d'en-tête dans le premier Mio (que des lignes vides)" \
+  sh -c 'yes "" | "$0" lot' "$CLI"
+if [ -r /dev/zero ] && [ "$sous_wine" -eq 0 ]; then
+  verifier lot-dev-zero 2 "$TMP/vide" "$trop_long" timeout 600 "$CLI" lot /dev/zero
+fi
 printf 'SMB5A,NBA,SF,AllFam\n15000,20,1,0\n' >"$TMP/bon.csv"
 verifier lot-sans-erreur 0 - "" "$CLI" lot "$TMP/bon.csv"
 
