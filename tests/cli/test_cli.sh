@@ -333,8 +333,10 @@ trop_long="calcul-pension-cli : ligne d'en-tête trop longue (plus de 1 Mio)"
 truncate -s 5G "$TMP/sans-fin.csv"
 verifier lot-en-tete-sans-fin-de-ligne 2 "$TMP/vide" "$trop_long" timeout 600 "$CLI" lot "$TMP/sans-fin.csv"
 rm -f "$TMP/sans-fin.csv"
+# (Through a pipe: Windows takes a character device such as /dev/zero for a
+# console, and the batch then prints its keyboard hint.)
 verifier lot-en-tete-zeros 2 "$TMP/vide" "$trop_long" \
-  sh -c '"$0" lot </dev/zero' "$CLI"
+  sh -c 'cat /dev/zero | "$0" lot' "$CLI"
 verifier lot-en-tete-lignes-vides 2 "$TMP/vide" \
   "calcul-pension-cli : pas de ligne d'en-tête dans le premier Mio (que des lignes vides)" \
   sh -c 'yes "" | "$0" lot' "$CLI"
