@@ -4,7 +4,9 @@
 #   2. the software extended format (portable form, as MSVC compiles it):
 #      the engine tests, the command-line tests and the model comparison;
 #   3. AddressSanitizer and UndefinedBehaviorSanitizer: the engine, the
-#      command-line calculator and the window tests;
+#      command-line calculator, the window tests and the end-to-end runs of
+#      the real program (leaks inside the system's libraries named in
+#      tests/e2e/fuites-bibliotheques.supp);
 #   4. the fuzzing harnesses, about a minute each;
 #   5. the two Debian packages from the release build: lintian, contents,
 #      installed, used and purged, scripts/tester-paquets.sh;
@@ -42,7 +44,7 @@ if [ $# -eq 0 ]; then
   partie "construction format logiciel (logiciel)" construire logiciel
   partie "tests calcul, présentation, cli et modèle (logiciel)" ctest --preset logiciel -j 2 -L "calcul|presentation|cli|modele"
   partie "construction avec assainisseurs (asan)" construire asan
-  partie "tests calcul, présentation, cli et ui (asan)" ctest --preset asan -j 2 -L "calcul|presentation|cli|ui"
+  partie "tests calcul, présentation, cli, ui et e2e (asan)" ctest --preset asan -j 2 -L "calcul|presentation|cli|ui|e2e"
   partie "fuzzing (60 s par harnais)" bash scripts/fuzzer.sh 60
   partie "paquets Debian (release)" bash scripts/tester-paquets.sh
   partie "autres plateformes (arm64, windows)" bash scripts/tester-plateformes.sh
