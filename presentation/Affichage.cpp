@@ -20,6 +20,14 @@ std::optional<std::string> RefusSiHorsSens(const TSaisie& saisie, std::string_vi
     return RefusValeurCode(texte, groupe);
 }
 
+// The refusal of a negative value, quoting its text as given.
+std::string RefusNegatif(std::string_view texte) {
+    std::string refus = "la valeur '";
+    refus += texte;
+    refus += "' ne peut pas être négative";
+    return refus;
+}
+
 // An amount as the fields show it, with the decimal separator asked for.
 std::string Montant(double x, char separateur) {
     return separateur == '.' ? FormatMontant(x) : FormatMontant(x, separateur);
@@ -47,22 +55,31 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool e
     a.erreur.clear();
     a.calcul.reset();
     a.entreeRefusee = Entree::Aucune;
+    a.valeurNegative = false;
     // The input being read, for a failure to name it.
     Entree lue = Entree::SMB5A;
     const auto refuser = [&](Entree entree, std::string texte) {
         a.entreeRefusee = entree;
         a.erreur = std::move(texte);
     };
+    const auto refuserNegatif = [&](Entree entree, std::string_view texte) {
+        refuser(entree, RefusNegatif(texte));
+        a.valeurNegative = true;
+    };
     try {
         TDonneesCalcul d;
         d.SMB5A = saisie.separateur == '.' ? LireNombre(saisie.SMB5A)
                                            : LireNombre(saisie.SMB5A, saisie.separateur);
+        if (saisie.negatifsRefuses && d.SMB5A < 0)
+            return refuserNegatif(Entree::SMB5A, saisie.SMB5A);
         if (!saisie.NBAChoisi) {
             a.anneesManquantes = true;
             return;
         }
         lue = Entree::NBA;
         d.NBA = LireEntier(saisie.NBA);
+        if (saisie.negatifsRefuses && d.NBA < 0)
+            return refuserNegatif(Entree::NBA, saisie.NBA);
         lue = Entree::SF;
         d.SF = LireEntier(saisie.SF);
         if (auto refus = RefusSiHorsSens(saisie, saisie.SF, d.SF, SituationMaximum, "SF"))
@@ -78,11 +95,16 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool e
         // before the calculation, but its failure is held back until the
         // nine other fields are written, as the window reports it.
         std::string refusEnfants;
+        bool enfantsNegatifs = false;
         if (d.AllFam == 1) {
             try {
                 d.NbrEnf = LireEntier(saisie.NbrEnf);
+                if (saisie.negatifsRefuses && d.NbrEnf < 0) {
+                    refusEnfants = RefusNegatif(saisie.NbrEnf);
+                    enfantsNegatifs = true;
+                }
             } catch (const EConvertError& e) {
-                refusEnfants = e.message();
+                refusEnfants = TexteBoiteErreur(e.message());
             }
         }
 
@@ -93,10 +115,14 @@ void CalculerAffichage(const TSaisie& saisie, TAffichage& a, bool detail, bool e
             const bool avecAllocation = refusEnfants.empty();
             a.calcul = TCalculDetaille{d, r, trace, avecAllocation, {}};
             if (explication)
-                a.calcul->etapes = ExpliquerCalcul(d, r, trace, avecAllocation);
+                a.calcul->etapes =
+                    ExpliquerCalcul(d, r, trace, avecAllocation, Bareme, saisie.separateur);
         }
-        if (!refusEnfants.empty())
-            return refuser(Entree::NbrEnf, TexteBoiteErreur(refusEnfants));
+        if (!refusEnfants.empty()) {
+            refuser(Entree::NbrEnf, std::move(refusEnfants));
+            a.valeurNegative = enfantsNegatifs;
+            return;
+        }
         a.textes[9] = Montant(r.NetMAF, saisie.separateur);
         a.nbEcrits = NombreChamps;
     } catch (const Exception& e) {

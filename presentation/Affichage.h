@@ -37,6 +37,10 @@ struct TSaisie {
     // they are read, when they have no meaning in the window (the
     // calculation itself takes any integer).
     bool codesVerifies = false;
+    // A negative average gross, years count or (when it is read, with the
+    // allowance) children count is refused where it is read: no control of
+    // the window gives one, a command line or a file can.
+    bool negatifsRefuses = false;
 };
 
 // The input whose text was refused.
@@ -67,6 +71,7 @@ struct TAffichage {
     bool anneesManquantes = false;                // stopped on the missing-years message
     std::string erreur;                           // text of the error box, empty without failure
     Entree entreeRefusee = Entree::Aucune;        // the input that failed, if a reading failed
+    bool valeurNegative = false;                  // it was refused for being negative
     // With the detail asked for and the calculation run: its quantities and
     // its explanation, which covers exactly the fields written.
     std::optional<TCalculDetaille> calcul;
@@ -78,9 +83,13 @@ struct TAffichage {
 // Reads the texts, computes, and renders the results in writing order,
 // stopping where the Calculate command stops: a refused average gross, no
 // years chosen, a refused years text or (when they are checked) a code
-// outside its meanings write nothing; a floating-point failure of the
-// calculation writes nothing; a refused children text (only read when the
-// allowance is claimed) leaves the last field unwritten.
+// outside its meanings or (when they are refused) a negative average gross
+// or years count write nothing; a floating-point failure of the calculation
+// writes nothing; a refused children text (only read when the allowance is
+// claimed), or a negative children count when they are refused, leaves the
+// last field unwritten. A negative value is refused quoting its text as
+// given: "la valeur '-5' ne peut pas être négative"; "-0" is no negative
+// value.
 // With `detail`, the calculation also gives its intermediate quantities
 // (affichage.calcul) and, unless `explication` is false, its explanation.
 void CalculerAffichage(const TSaisie& saisie, TAffichage& affichage, bool detail = false,

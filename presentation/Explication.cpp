@@ -9,18 +9,6 @@ namespace pension {
 
 namespace {
 
-std::string M(double x) {
-    return FormatMontant(x);
-}
-
-// A rate of the table as the sentences quote it: "20 %", "2.5 %".
-std::string T(double pourcent) {
-    return TexteGeneral(pourcent) + " %";
-}
-std::string T(Taux t) {
-    return T(t.pourcent());
-}
-
 std::string Annees(std::int64_t n) {
     return std::to_string(n) + (n == 1 || n == -1 ? " année" : " années");
 }
@@ -33,8 +21,8 @@ std::string Enfants(std::int64_t n) {
 class Redaction {
 public:
     Redaction(const TDonneesCalcul& d, const TResultatCalcul& r, const TDetailCalcul& x,
-              const TBareme& b)
-        : d_(d), r_(r), x_(x), b_(b) {}
+              const TBareme& b, char separateur)
+        : d_(d), r_(r), x_(x), b_(b), s_(separateur) {}
 
     std::vector<TEtape> etapes(bool avecAllocation) {
         taux();
@@ -47,29 +35,39 @@ public:
     }
 
 private:
+    // An amount and a rate as the fields show them, a rate of the table as
+    // the sentences quote it ("20 %", "2.5 %"), with the decimal separator of
+    // the fields.
+    std::string M(double x) const {
+        return s_ == '.' ? FormatMontant(x) : FormatMontant(x, s_);
+    }
+    std::string Tx(double x) const { return FormatTaux(x, s_); }
+    std::string T(double pourcent) const { return TexteGeneral(pourcent, s_) + " %"; }
+    std::string T(Taux t) const { return T(t.pourcent()); }
+
     void ajouter(std::string nom, std::string montant, std::string phrase,
                  std::optional<Champ> champ) {
         e_.push_back({std::move(nom), std::move(montant), std::move(phrase), champ});
     }
 
     void taux() {
-        ajouter("Taux Années de Travail", FormatTaux(r_.TxReel),
+        ajouter("Taux Années de Travail", Tx(r_.TxReel),
                 Annees(d_.NBA) + " de travail à " + T(b_.tauxParAnnee) + " par année donnent " +
-                    FormatTaux(r_.TxReel) + ".",
+                    Tx(r_.TxReel) + ".",
                 Champ::TxReel);
         const std::string maximum = T(b_.tauxMaximum);
-        ajouter("Taux de Calcul", FormatTaux(r_.TxMax),
+        ajouter("Taux de Calcul", Tx(r_.TxMax),
                 x_.tauxPlafonne
-                    ? "Le taux est limité à " + maximum + " : " + FormatTaux(r_.TxReel) +
-                          " devient " + FormatTaux(r_.TxMax) + "."
-                    : "Le taux de " + FormatTaux(r_.TxReel) + " ne dépasse pas le maximum de " +
+                    ? "Le taux est limité à " + maximum + " : " + Tx(r_.TxReel) +
+                          " devient " + Tx(r_.TxMax) + "."
+                    : "Le taux de " + Tx(r_.TxReel) + " ne dépasse pas le maximum de " +
                           maximum + " : il est retenu tel quel.",
                 Champ::TxMax);
     }
 
     void salaire() {
         ajouter("Salaire Principal", M(r_.SalP),
-                FormatTaux(r_.TxMax) + " du mensuel moyen des bruts de " + M(d_.SMB5A) + " : " +
+                Tx(r_.TxMax) + " du mensuel moyen des bruts de " + M(d_.SMB5A) + " : " +
                     M(r_.SalP) + ".",
                 Champ::SalP);
         const std::string seuil = M(b_.seuilSecuriteSociale);
@@ -232,6 +230,7 @@ private:
     const TResultatCalcul& r_;
     const TDetailCalcul& x_;
     const TBareme& b_;
+    const char s_;
     std::vector<TEtape> e_;
 };
 
@@ -239,8 +238,8 @@ private:
 
 std::vector<TEtape> ExpliquerCalcul(const TDonneesCalcul& d, const TResultatCalcul& r,
                                     const TDetailCalcul& x, bool avecAllocation,
-                                    const TBareme& bareme) {
-    return Redaction(d, r, x, bareme).etapes(avecAllocation);
+                                    const TBareme& bareme, char separateur) {
+    return Redaction(d, r, x, bareme, separateur).etapes(avecAllocation);
 }
 
 std::string ExplicationChamp(const std::vector<TEtape>& etapes, Champ champ) {

@@ -39,10 +39,11 @@ struct TCalculDetaille {
 // and the family allowance. With `avecAllocation` false (the children count
 // was refused), the allowance and the last field are left out. The rates,
 // thresholds and caps the sentences quote are those of `bareme`, the table
-// the calculation ran with.
+// the calculation ran with. Amounts and rates are written with the decimal
+// separator of the fields, `separateur`.
 std::vector<TEtape> ExpliquerCalcul(const TDonneesCalcul& donnees, const TResultatCalcul& resultat,
                                     const TDetailCalcul& detail, bool avecAllocation = true,
-                                    const TBareme& bareme = Bareme);
+                                    const TBareme& bareme = Bareme, char separateur = '.');
 
 // The explanation of one result field: the sentences of the steps that lead
 // to it, one a line.

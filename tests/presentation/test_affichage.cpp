@@ -81,11 +81,68 @@ TEST(Affichage, EnfantsIgnoresSansAllocation) {
     EXPECT_EQ(a.texte(Champ::NetMAF), a.texte(Champ::NetM));
 }
 
+// A negative average gross, years count or (read with the allowance)
+// children count is refused where it is read, when they are refused: the
+// window leaves them to the calculation.
+TEST(Affichage, NegatifsRefusesOuIlsSontLus) {
+    struct {
+        TSaisie saisie;
+        Entree refusee;
+        std::size_t ecrits;
+        const char* erreur;
+        bool negative;
+    } const cas[] = {
+        {Saisie("-15000", "x", "x"), Entree::SMB5A, 0,
+         "la valeur '-15000' ne peut pas être négative", true},
+        {Saisie(" -1e-3", "20"), Entree::SMB5A, 0, "la valeur ' -1e-3' ne peut pas être négative",
+         true},
+        {Saisie("x", "-5"), Entree::SMB5A, 0,
+         "'x' n'est pas une valeur en virgule flottante correcte.", false},
+        {Saisie("15000", "-5", "x"), Entree::NBA, 0, "la valeur '-5' ne peut pas être négative",
+         true},
+        {Saisie("15000", "$80000000"), Entree::NBA, 0,
+         "la valeur '$80000000' ne peut pas être négative", true},
+        {Saisie("15000", "x", "1", "1", "-1"), Entree::NBA, 0,
+         "'x' n'est pas une valeur entière correcte.", false},
+        {Saisie("60000", "40", "2", "1", "-1"), Entree::NbrEnf, 9,
+         "la valeur '-1' ne peut pas être négative", true},
+        {Saisie("60000", "40", "2", "0", "-1"), Entree::Aucune, NombreChamps, "", false},
+        {Saisie("-0", "-0", "1", "1", "-0"), Entree::Aucune, NombreChamps, "", false},
+        {Saisie("-1e-400", "45"), Entree::Aucune, NombreChamps, "", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.saisie.SMB5A) + " " + std::string(c.saisie.NBA) + " " +
+                     std::string(c.saisie.NbrEnf));
+        TSaisie s = c.saisie;
+        s.negatifsRefuses = true;
+        const TAffichage a = CalculerAffichage(s, true);
+        EXPECT_EQ(a.entreeRefusee, c.refusee);
+        EXPECT_EQ(a.nbEcrits, c.ecrits);
+        EXPECT_EQ(a.erreur, c.erreur);
+        EXPECT_EQ(a.valeurNegative, c.negative);
+        // The explanation leaves the allowance out with the children refused.
+        if (c.ecrits == 9)
+            EXPECT_FALSE(a.calcul->avecAllocation);
+    }
+    // Without the refusal, as the window computes them.
+    const TAffichage fenetre = CalculerAffichage(Saisie("-15000", "20", "1", "1", "-1"));
+    EXPECT_EQ(fenetre.nbEcrits, NombreChamps);
+    EXPECT_EQ(fenetre.texte(Champ::SalP), "-7500.00");
+    EXPECT_EQ(fenetre.texte(Champ::NetMAF), "14400.00");
+    EXPECT_FALSE(fenetre.valeurNegative);
+}
+
 TEST(Affichage, ReutiliserLeResultatRepartDeZero) {
     TAffichage a;
     CalculerAffichage(Saisie("60000", "40", "2", "1", "abc"), a);
     CalculerAffichage(Saisie("x", "40"), a);
     EXPECT_EQ(a.nbEcrits, 0u);
+    TSaisie negatif = Saisie("-1", "40");
+    negatif.negatifsRefuses = true;
+    CalculerAffichage(negatif, a);
+    EXPECT_TRUE(a.valeurNegative);
+    CalculerAffichage(Saisie("x", "40"), a);
+    EXPECT_FALSE(a.valeurNegative);
     CalculerAffichage(Saisie("60000", "40", "2", "1", "6"), a);
     EXPECT_EQ(a.nbEcrits, NombreChamps);
     EXPECT_TRUE(a.erreur.empty());

@@ -1,6 +1,7 @@
 // The explanation of a calculation: each branch of the rules says what
 // applied, and every figure it gives agrees with the fields.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <random>
 #include <string>
@@ -47,7 +48,8 @@ bool FinitPar(const std::string& texte, const std::string& fin) {
 // written field has its own step with the field's text as amount, ending its
 // sentence; no step explains a field that was not written; and the sums it
 // quotes are made of the fields' own texts.
-void VerifierContreLesChamps(const TAffichage& a, const std::string& cas) {
+void VerifierContreLesChamps(const TAffichage& a, const std::string& cas,
+                             const std::string& zero = "0.00") {
     SCOPED_TRACE(cas);
     ASSERT_TRUE(a.calcul.has_value());
     const auto& etapes = a.calcul->etapes;
@@ -67,7 +69,7 @@ void VerifierContreLesChamps(const TAffichage& a, const std::string& cas) {
     // A deduction or a supplement that applies ends its sentence with its
     // amount (one that does not says why).
     for (const Champ c : {Champ::SalP, Champ::RSS, Champ::RIRG, Champ::MajC, Champ::NetM}) {
-        if (c == Champ::SalP || c == Champ::RIRG || c == Champ::NetM || t(c) != "0.00") {
+        if (c == Champ::SalP || c == Champ::RIRG || c == Champ::NetM || t(c) != zero) {
             EXPECT_TRUE(FinitPar(EtapePropre(etapes, c)->phrase, t(c) + "."))
                 << NomsChamps[static_cast<std::size_t>(c)];
         }
@@ -230,6 +232,38 @@ TEST(Explication, CasAuHasardRelusContreLesChamps) {
         if (HasFailure())
             return;
     }
+}
+
+// With the decimal comma of the fields, the explanation writes every amount
+// and rate with it, and still agrees with the fields.
+TEST(Explication, VirguleDecimaleCommeLesChamps) {
+    std::mt19937_64 g(2026);
+    for (int i = 0; i < 500; ++i) {
+        const std::string salaire =
+            std::to_string(g() % 30'000'000 / 100) + "," + std::to_string(10 + g() % 90);
+        const std::string annees = std::to_string(5 + g() % 36);
+        const std::string sf = std::to_string(g() % 5);
+        const std::string enfants = std::to_string(g() % 16), allocation = "1";
+        TSaisie s = Saisie(salaire, annees, sf, allocation, enfants);
+        s.separateur = ',';
+        const TAffichage a = CalculerAffichage(s, true);
+        ASSERT_EQ(a.nbEcrits, NombreChamps) << salaire;
+        VerifierContreLesChamps(a, salaire, "0,00");
+        for (const TEtape& e : a.calcul->etapes) {
+            for (const std::string* texte : {&e.montant, &e.phrase}) {
+                for (std::size_t j = 1; j + 1 < texte->size(); ++j)
+                    ASSERT_FALSE((*texte)[j] == '.' && std::isdigit((*texte)[j - 1]) &&
+                                 std::isdigit((*texte)[j + 1]))
+                        << *texte;
+            }
+        }
+    }
+    const std::string salaire = "40000,50", annees = "25", un = "1", enfants = "2";
+    TSaisie s = Saisie(salaire, annees, un, un, enfants);
+    s.separateur = ',';
+    const TAffichage a = CalculerAffichage(s, true);
+    EXPECT_EQ(a.calcul->etapes.front().phrase,
+              "25 années de travail à 2,5 % par année donnent 62,5%.");
 }
 
 } // namespace
