@@ -45,12 +45,15 @@ std::string DescriptionAide(const TOption& option) {
     return option.description;
 }
 
-// The option's name: "-h,--help", "--salaire TEXTE", "--format texte|json".
+// The option's name: "-h, --help", "    --salaire TEXTE", "    --format texte|json"; the
+// long names stand under one another, after the room of a short name.
 std::string NomAide(const TOption& option) {
     std::string nom;
     if (!option.court.empty()) {
         nom += option.court;
-        nom += ',';
+        nom += ", ";
+    } else if (option.nature != Nature::Operande) {
+        nom += "    ";
     }
     nom += option.nom;
     if (option.nature == Nature::Valeur) {
@@ -125,15 +128,12 @@ std::string Replier(std::string_view texte, std::size_t largeur) {
 
 // The description, then the usage line, the operands ("Arguments"), the
 // options and, for the program, its commands, each list followed by a blank
-// line, then the closing text. A command's description, at the head of its
-// help, is folded to the width of the right-hand column, as in the list of
-// the program's commands.
+// line, then the closing text, all folded to the width of the help.
 std::string TexteAide(Commande commande) {
     const TCommande& declaration = DeclarationCommande(commande);
     const bool programme = commande == Commande::Programme;
-    std::string aide =
-        Replier(declaration.description, programme ? LargeurAide : LargeurAide - ColonneAide);
-    aide += "\nUtilisation: ";
+    std::string aide = Replier(declaration.description, LargeurAide);
+    aide += "\nUtilisation : ";
     aide += NomProgramme;
     if (!programme) {
         aide += ' ';
@@ -146,7 +146,7 @@ std::string TexteAide(Commande commande) {
             continue;
         if (o.nature == Nature::Operande) {
             aide += " [" + std::string(o.nom) + "]";
-            AjouterEntree(operandes, o.nom, DescriptionAide(o));
+            AjouterEntree(operandes, NomAide(o), DescriptionAide(o));
         } else {
             AjouterEntree(options, NomAide(o), DescriptionAide(o));
         }
@@ -155,10 +155,10 @@ std::string TexteAide(Commande commande) {
         aide += " [COMMANDE]";
     aide += "\n\n";
     if (!operandes.empty())
-        aide += "Arguments:\n" + operandes + "\n";
-    aide += "Options:\n" + options + "\n";
+        aide += "Arguments :\n" + operandes + "\n";
+    aide += "Options :\n" + options + "\n";
     if (programme) {
-        aide += "Commandes:\n";
+        aide += "Commandes :\n";
         for (const TCommande& c : Commandes()) {
             if (!c.nom.empty())
                 AjouterEntree(aide, c.nom, c.description);

@@ -230,8 +230,24 @@ std::size_t Nombre(const TLecture& lecture, const TOption& option) {
                       [&](const TOccurrence& o) { return o.option == &option; }));
 }
 
-// Edits (insertions, deletions, substitutions) from one word to the other.
-std::size_t Distance(std::string_view a, std::string_view b) {
+// The characters of a UTF-8 text, each as its bytes: a lead byte and the
+// continuation bytes after it (a stray continuation byte stands alone).
+std::vector<std::string_view> Caracteres(std::string_view texte) {
+    std::vector<std::string_view> caracteres;
+    std::size_t debut = 0;
+    for (std::size_t i = 1; i <= texte.size(); ++i) {
+        if (i == texte.size() || (static_cast<unsigned char>(texte[i]) & 0xC0) != 0x80) {
+            caracteres.push_back(texte.substr(debut, i - debut));
+            debut = i;
+        }
+    }
+    return caracteres;
+}
+
+// Edits (insertions, deletions, substitutions of a character) from one word
+// to the other: "--années" is one edit from "--annees".
+std::size_t Distance(std::string_view texteA, std::string_view texteB) {
+    const std::vector<std::string_view> a = Caracteres(texteA), b = Caracteres(texteB);
     std::vector<std::size_t> ligne(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j)
         ligne[j] = j;
@@ -248,29 +264,45 @@ std::size_t Distance(std::string_view a, std::string_view b) {
     return ligne[b.size()];
 }
 
-std::vector<std::string_view> NomsCommandes() {
-    std::vector<std::string_view> noms;
-    for (const TCommande& c : Commandes()) {
-        if (!c.nom.empty())
-            noms.push_back(c.nom);
-    }
-    return noms;
-}
-
-// A word given where a command is expected: the nearest command, if it is
-// near enough to be a slip of the keyboard, is suggested.
-std::string CommandeInconnue(const std::string& mot) {
+// The name nearest to a mistyped word, if it is near enough to be a slip
+// of the keyboard (two edits at most), the first of the nearest in the
+// table's order; nothing otherwise.
+std::string_view PlusProche(std::string_view mot, const std::vector<std::string_view>& noms) {
     std::string_view proche;
     std::size_t meilleure = 3;
-    for (const std::string_view nom : NomsCommandes()) {
+    for (const std::string_view nom : noms) {
         if (const std::size_t d = Distance(mot, nom); d < meilleure) {
             meilleure = d;
             proche = nom;
         }
     }
+    return proche;
+}
+
+std::string Suggestion(std::string_view proche) {
+    return " (vouliez-vous dire « " + std::string(proche) + " » ?)";
+}
+
+// A word given where a command is expected: the nearest command is
+// suggested, or else the commands are listed.
+std::string CommandeInconnue(const std::string& mot) {
+    const std::string_view proche = PlusProche(mot, NomsCommandes());
     return "commande inconnue : " + mot +
            (proche.empty() ? " (commandes : " + Joindre(NomsCommandes(), ", ") + ")"
-                           : " (vouliez-vous dire « " + std::string(proche) + " » ?)");
+                           : Suggestion(proche));
+}
+
+// A word taken for an option that the command (or, before any command, the
+// program) has not: the nearest of its long options is suggested.
+std::string OptionInconnue(Commande commande, const std::string& mot) {
+    const std::string nom = mot.substr(0, mot.find('='));
+    std::vector<std::string_view> noms;
+    for (const TOption& o : Options()) {
+        if (o.commande == commande && o.nature != Nature::Operande)
+            noms.push_back(o.nom);
+    }
+    const std::string_view proche = PlusProche(nom, noms);
+    return "option inconnue : " + nom + (proche.empty() ? "" : Suggestion(proche));
 }
 
 // The words nothing took. Without a command, the first one was meant for
@@ -282,7 +314,7 @@ std::optional<std::string> MotsEnTrop(const TLecture& lecture) {
         if (lecture.commande == Commande::Programme && !premier.empty() && premier[0] != '-')
             return CommandeInconnue(premier);
         if (premier.size() > 1 && premier[0] == '-')
-            return "option inconnue : " + premier.substr(0, premier.find('='));
+            return OptionInconnue(lecture.commande, premier);
     }
     if (lecture.restes.empty() && lecture.restesApres.empty())
         return std::nullopt;
@@ -332,6 +364,24 @@ TDemande MauvaisUsage(std::string message, Commande commande = Commande::Program
     return demande;
 }
 
+// "help COMMANDE": the help that "COMMANDE --help" gives, or, for a word
+// that names no command, the misuse of an unknown command; "help" alone: the
+// program's help.
+TDemande AideNommee(const std::optional<std::string>& nom) {
+    if (!nom) {
+        TDemande demande;
+        demande.genre = TDemande::Genre::Aide;
+        return demande;
+    }
+    const auto commande = CommandeNommee(*nom);
+    if (!commande)
+        return MauvaisUsage(CommandeInconnue(*nom));
+    TDemande demande;
+    demande.genre = TDemande::Genre::Aide;
+    demande.commande = *commande;
+    return demande;
+}
+
 TDemande CommandeLue(const TLecture& lecture) {
     TDemande demande;
     demande.genre = TDemande::Genre::Commande;
@@ -364,7 +414,8 @@ TDemande CommandeLue(const TLecture& lecture) {
 // What the command line asks for. Its misuses are looked for in this order:
 // an option left without its value, a value refused; then the help and the
 // version are given if asked for, whatever else is wrong; then the words
-// nothing took, the command missing, and the command's own rules.
+// nothing took, the command missing, and the command's own rules. The
+// command "help" asks for the help of the command it names.
 TDemande Analyser(const std::vector<std::string>& mots) {
     TLecture lecture;
     if (auto erreur = Lire(mots, lecture))
@@ -392,9 +443,11 @@ TDemande Analyser(const std::vector<std::string>& mots) {
     if (auto erreur = MotsEnTrop(lecture))
         return MauvaisUsage(std::move(*erreur));
     if (lecture.commande == Commande::Programme)
-        return MauvaisUsage("indiquez une commande, " + Joindre(NomsCommandes(), " ou "));
+        return MauvaisUsage("indiquez une commande, " + Enumerer(NomsCommandes(), "ou"));
     if (auto erreur = RegleEnfreinte(lecture))
         return MauvaisUsage(std::move(*erreur), lecture.commande);
+    if (lecture.commande == Commande::Aide)
+        return AideNommee(lecture.operande);
     return CommandeLue(lecture);
 }
 

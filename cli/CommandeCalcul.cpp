@@ -7,7 +7,9 @@
 
 #include "Affichage.h"
 #include "Explication.h"
+#include "Indices.h"
 #include "Lot.h"
+#include "Messages.h"
 
 namespace pension {
 
@@ -78,9 +80,17 @@ int ExecuterCalcul(const TDemande& demande) {
     saisie.SF = demande.valeur("--situation");
     saisie.AllFam = demande.valeur("--allocation");
     saisie.NbrEnf = demande.valeur("--enfants");
+    saisie.separateur = demande.valeur(OptionDecimale) == DecimaleVirgule ? ',' : '.';
+    saisie.negatifsRefuses = true;
     const bool detail = demande.drapeau("--detail");
 
     const TAffichage a = CalculerAffichage(saisie, detail);
+    // A negative value is a misuse of the command: nothing is written.
+    if (a.valeurNegative) {
+        std::cerr << TexteMauvaisUsage(std::string(OptionDe(a.entreeRefusee)) + " : " + a.erreur,
+                                       Commande::Calcul);
+        return SortieMauvaisUsage;
+    }
     if (demande.valeur("--format") == "json") {
         std::cout << Json(saisie, a, detail) << '\n';
     } else {
@@ -93,10 +103,17 @@ int ExecuterCalcul(const TDemande& demande) {
             std::cout << '\n' << TexteExplication(a.calcul->etapes);
     }
     if (!a.erreur.empty()) {
-        // The engine's message, after the option whose text it refuses.
-        if (const char* const option = OptionDe(a.entreeRefusee))
-            std::cerr << option << " : ";
-        std::cerr << a.erreur << '\n';
+        // The engine's message, after the option whose text it refuses, with
+        // the hints for a refused average gross.
+        std::string message;
+        if (const char* const option = OptionDe(a.entreeRefusee)) {
+            message = option;
+            message += " : ";
+        }
+        message += a.erreur;
+        if (a.entreeRefusee == Entree::SMB5A)
+            message += IndicesMontant(saisie.SMB5A, saisie.separateur, true).texte;
+        Signaler(message);
         return SortieEchec;
     }
     return SortieSucces;

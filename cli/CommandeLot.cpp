@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Lot.h"
+#include "Messages.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -62,21 +63,20 @@ bool ConsoleInteractive() {
 int ExecuterLot(const TDemande& demande) {
     const std::string& fichier = demande.valeur("FICHIER");
     const TOptionsLot options{demande.drapeau("--detail"), demande.drapeau("--strict"),
-                              demande.valeur("--decimale") == "virgule"};
+                              demande.valeur(OptionDecimale) == DecimaleVirgule};
     if (fichier == "-") {
         // Typed by hand, the cases would otherwise be awaited without a word.
         if (ConsoleInteractive())
-            std::cerr << NomProgramme
-                      << " : lecture des cas au clavier (en-tête, puis une ligne par "
+            Signaler("lecture des cas au clavier (en-tête, puis une ligne par "
 #ifdef _WIN32
-                         "cas ; Ctrl+Z puis Entrée pour finir)\n";
+                     "cas ; Ctrl+Z puis Entrée pour finir)");
 #else
-                         "cas ; Ctrl+D pour finir)\n";
+                     "cas ; Ctrl+D pour finir)");
 #endif
         return TraiterLot(std::cin, std::cout, std::cerr, options);
     }
     auto refuser = [&](int erreur) {
-        std::cerr << NomProgramme << " : « " << fichier << " » : " << RaisonFichier(erreur) << '\n';
+        Signaler("« " + fichier + " » : " + RaisonFichier(erreur));
         return SortieMauvaisUsage;
     };
     const std::filesystem::path chemin = Chemin(fichier);

@@ -1,6 +1,7 @@
 #include "LigneLot.h"
 
 #include "Bareme.h"
+#include "Indices.h"
 #include "TextesNombres.h"
 
 namespace pension {
@@ -38,6 +39,7 @@ void CalculerLigne(const TEntreesLigne& e, const TOptionsLigne& o, TLigneCalcule
     saisie.NbrEnf = e.NbrEnf;
     saisie.separateur = o.decimale;
     saisie.codesVerifies = true;
+    saisie.negatifsRefuses = true;
     CalculerAffichage(saisie, ligne.affichage, o.detail, false);
 
     TAffichage& a = ligne.affichage;
@@ -48,11 +50,10 @@ void CalculerLigne(const TEntreesLigne& e, const TOptionsLigne& o, TLigneCalcule
         ligne.erreur = NomEntree(a.entreeRefusee);
         ligne.erreur += " : ";
         ligne.erreur += a.erreur;
-        if (o.suggererVirgule && a.entreeRefusee == Entree::SMB5A &&
-            e.SMB5A.find(',') != std::string_view::npos &&
-            e.SMB5A.find('.') == std::string_view::npos) {
-            ligne.erreur += IndiceVirgule;
-            ligne.virguleRefusee = true;
+        if (a.entreeRefusee == Entree::SMB5A && !a.valeurNegative) {
+            const TIndices indices = IndicesMontant(e.SMB5A, o.decimale, o.suggererVirgule);
+            ligne.erreur += indices.texte;
+            ligne.virguleRefusee = indices.virgule;
         }
     } else {
         ligne.erreur = a.erreur; // a failure of the calculation names no column

@@ -47,14 +47,12 @@ struct TLigneCalculee {
     bool virguleRefusee = false; // an average gross refused for its decimal comma
 };
 
-// Told after a refused average gross that holds a comma and no point, in a
-// file separated by semicolons: the file of a French spreadsheet, most likely.
-inline constexpr std::string_view IndiceVirgule =
-    " (fichier à virgule décimale ? essayez --decimale virgule)";
-
 // Computes a row as the window would, the codes of the situation and the
-// allowance refused where they have no meaning. `ligne` is reused from row
-// to row.
+// allowance refused where they have no meaning, a negative average gross,
+// years count or children count refused too. A refused average gross gets
+// the hints of IndicesMontant (Indices.h), the decimal comma's only in a file
+// separated by semicolons: the file of a French spreadsheet, most likely.
+// `ligne` is reused from row to row.
 void CalculerLigne(const TEntreesLigne& entrees, const TOptionsLigne& options,
                    TLigneCalculee& ligne);
 TLigneCalculee CalculerLigne(const TEntreesLigne& entrees, const TOptionsLigne& options);

@@ -7,13 +7,14 @@
 
 #include "Csv.h"
 #include "LigneLot.h"
+#include "Options.h"
 
 namespace pension {
 
 namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
-constexpr std::string_view Programme = "calcul-pension-cli";
+constexpr std::string_view Programme = NomProgramme;
 
 // Input columns; the children count may be absent (it is then "0").
 enum Colonne { ColSMB5A, ColNBA, ColSF, ColAllFam, ColNbrEnf, NbColonnes };
@@ -310,7 +311,7 @@ int Conclure(const Bilan& b, bool strict, std::ostream& messages) {
     if (b.virguleRefusee)
         messages << Programme
                  << " : des montants SMB5A sont refusés pour leur virgule décimale ; essayez "
-                    "--decimale virgule\n";
+                 << OptionDecimale << ' ' << DecimaleVirgule << '\n';
     return statut;
 }
 

@@ -23,9 +23,11 @@ inline constexpr int SortieMauvaisUsage = 2;
 // A refused text is named in the error column by its column's name ("SF :
 // 'x' n'est pas une valeur entière correcte."), and a situation or an
 // allowance code outside its meanings is refused there too, the row left
-// uncomputed. In a file separated by semicolons, without `virgule`, an
-// average gross refused with a comma and no point suggests the decimal
-// comma, in its row and once on `messages`.
+// uncomputed, and so is a negative average gross or years count (a negative
+// children count, read with the allowance, leaves the first nine results).
+// A refused average gross gets the hints of IndicesMontant; in a file
+// separated by semicolons, without `virgule`, one refused with a comma and no
+// point suggests the decimal comma, in its row and once on `messages`.
 // Rows whose error column is not empty are counted on `messages`; with
 // `strict`, they make the status 1. With `virgule`, the decimal separator is
 // the comma, as French spreadsheets write it: in the average gross read, and

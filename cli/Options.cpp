@@ -27,8 +27,11 @@ const std::vector<TCommande> TableCommandes = {
              "      --allocation 1 --enfants 6\n"
              "Une valeur qui ressemble à une option s'écrit avec « = » : --salaire=-h ; "
              "« --enfants= » donne un texte vide.\n"
+             "Un mensuel moyen, un nombre d'années ou (avec l'allocation) un nombre "
+             "d'enfants négatif est refusé : « --annees : la valeur '-5' ne peut pas être "
+             "négative ».\n"
              "Sortie : 0 si le calcul aboutit, 1 si un texte est refusé (message sur la "
-             "sortie d'erreur), 2 pour une commande mal formée."},
+             "sortie d'erreur), 2 pour une commande mal formée ou une valeur négative."},
     {.commande = Commande::Lot,
      .nom = "lot",
      .description = "Calcule un fichier CSV de cas (colonnes SMB5A, NBA, SF, AllFam et, au "
@@ -39,14 +42,23 @@ const std::vector<TCommande> TableCommandes = {
              "Une ligne mal formée ressort avec ce qui a pu être lu, ses champs en trop "
              "après la colonne Erreur ; les lignes vides sont passées.\n"
              "Dans la colonne Erreur, un texte refusé suit le nom de sa colonne "
-             "(« NBA : 'x' n'est pas une valeur entière correcte. ») ; SF hors de 0 à 4 et "
-             "AllFam hors de 0 et 1 sont refusés de même, et la ligne n'est pas calculée.\n"
+             "(« NBA : 'x' n'est pas une valeur entière correcte. ») ; SF hors de 0 à 4, "
+             "AllFam hors de 0 et 1, un SMB5A ou un NBA négatif sont refusés de même, et la "
+             "ligne n'est pas calculée ; un NbrEnf négatif, lu avec l'allocation, laisse les "
+             "neuf premiers résultats.\n"
              "Les lignes en erreur sont comptées sur la sortie d'erreur.\n"
              "Sortie : 0 si toutes les lignes ont pu être lues (un texte refusé est un "
              "résultat, dans la colonne Erreur ; avec --strict, il donne 1), 1 si une "
              "ligne est mal formée, 2 pour une commande mal formée ou un fichier "
              "illisible.\n"
              "Exemple : calcul-pension-cli lot cas.csv > resultats.csv"},
+    {.commande = Commande::Aide,
+     .nom = "help",
+     .description = "Affiche l'aide du programme, ou celle d'une commande comme le fait "
+                    "COMMANDE --help",
+     .pied = "Exemples :\n"
+             "  calcul-pension-cli help\n"
+             "  calcul-pension-cli help lot"},
 };
 
 TOption OptionAide(Commande commande) {
@@ -69,7 +81,9 @@ const std::vector<TOption> TableOptions = {
      .nom = "--salaire",
      .nature = Nature::Valeur,
      .nomValeur = "TEXTE",
-     .description = "Mensuel moyen des bruts des 5 années, tel qu'on le tape (point décimal)",
+     .description = "Mensuel moyen des bruts des 5 années, tel qu'on le tape (point décimal, "
+                    "ou virgule avec " + std::string(OptionDecimale) + " " +
+                    std::string(DecimaleVirgule) + ")",
      .obligatoire = true},
     {.commande = Commande::Calcul,
      .nom = "--annees",
@@ -108,6 +122,14 @@ const std::vector<TOption> TableOptions = {
                     "les entrées, les résultats, l'erreur et, avec --detail, les étapes",
      .defaut = "texte",
      .possibles = {"texte", "json"}},
+    {.commande = Commande::Calcul,
+     .nom = OptionDecimale,
+     .nature = Nature::Valeur,
+     .description = "point (par défaut) ou virgule : avec virgule, --salaire se lit avec la "
+                    "virgule décimale (40000,50) et les montants et taux s'écrivent avec "
+                    "elle (31824,40 ; 62,5%), comme dans un tableur français",
+     .defaut = DecimalePoint,
+     .possibles = {DecimalePoint, DecimaleVirgule}},
 
     OptionAide(Commande::Lot),
     {.commande = Commande::Lot,
@@ -127,13 +149,20 @@ const std::vector<TOption> TableOptions = {
      .description = "Termine avec le statut 1 si une ligne est en erreur (texte refusé compris)",
      .repetable = true},
     {.commande = Commande::Lot,
-     .nom = "--decimale",
+     .nom = OptionDecimale,
      .nature = Nature::Valeur,
      .description = "point (par défaut) ou virgule : avec virgule, SMB5A se lit avec la "
                     "virgule décimale (40000,50) et les montants et taux s'écrivent avec "
                     "elle (31824,40 ; 62,5%), comme dans un tableur français",
-     .defaut = "point",
-     .possibles = {"point", "virgule"}},
+     .defaut = DecimalePoint,
+     .possibles = {DecimalePoint, DecimaleVirgule}},
+
+    OptionAide(Commande::Aide),
+    {.commande = Commande::Aide,
+     .nom = "COMMANDE",
+     .nature = Nature::Operande,
+     .description = "La commande dont l'aide est affichée : " + Enumerer(NomsCommandes(), "ou") +
+                    " ; sans elle, l'aide du programme"},
 };
 
 } // namespace
@@ -144,6 +173,32 @@ const std::vector<TCommande>& Commandes() {
 
 const std::vector<TOption>& Options() {
     return TableOptions;
+}
+
+std::vector<std::string_view> NomsCommandes() {
+    std::vector<std::string_view> noms;
+    for (const TCommande& c : Commandes()) {
+        if (!c.nom.empty())
+            noms.push_back(c.nom);
+    }
+    return noms;
+}
+
+std::string Enumerer(const std::vector<std::string_view>& mots, std::string_view lien) {
+    std::string texte;
+    for (std::size_t i = 0; i < mots.size(); ++i) {
+        if (i > 0) {
+            if (i + 1 < mots.size()) {
+                texte += ", ";
+            } else {
+                texte += ' ';
+                texte += lien;
+                texte += ' ';
+            }
+        }
+        texte += mots[i];
+    }
+    return texte;
 }
 
 const TCommande& DeclarationCommande(Commande commande) {

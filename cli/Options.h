@@ -12,9 +12,15 @@ namespace pension {
 
 inline constexpr std::string_view NomProgramme = "calcul-pension-cli";
 
+// The option of the decimal separator and its values, which the hints after
+// a refused amount name too.
+inline constexpr std::string_view OptionDecimale = "--decimale";
+inline constexpr std::string_view DecimalePoint = "point";
+inline constexpr std::string_view DecimaleVirgule = "virgule";
+
 // The program itself (its own options, given before any command) or one of
 // its commands.
-enum class Commande { Programme, Calcul, Lot };
+enum class Commande { Programme, Calcul, Lot, Aide };
 
 // What an entry of the table is.
 enum class Nature {
@@ -55,5 +61,11 @@ struct TCommande {
 const std::vector<TOption>& Options();
 const std::vector<TCommande>& Commandes();
 const TCommande& DeclarationCommande(Commande commande);
+
+// The names of the commands, in the table's order.
+std::vector<std::string_view> NomsCommandes();
+
+// The words as a French list: "calcul, lot ou help" (`lien` "ou").
+std::string Enumerer(const std::vector<std::string_view>& mots, std::string_view lien);
 
 } // namespace pension

@@ -10,6 +10,7 @@
 #include "CommandeCalcul.h"
 #include "CommandeLot.h"
 #include "Lot.h"
+#include "Messages.h"
 #include "Sortie.h"
 #include "Utf16.h"
 
@@ -20,11 +21,7 @@ using namespace pension;
 // A misuse of the command line, with the help to read: the program's, or
 // that of the command whose rules the misuse breaks.
 int ErreurUsage(const TDemande& demande) {
-    std::cerr << NomProgramme << " : " << demande.message << '\n'
-              << "Pour l'aide : " << NomProgramme;
-    if (demande.commande != Commande::Programme)
-        std::cerr << ' ' << DeclarationCommande(demande.commande).nom;
-    std::cerr << " --help\n";
+    std::cerr << TexteMauvaisUsage(demande.message, demande.commande);
     return SortieMauvaisUsage;
 }
 
@@ -58,7 +55,7 @@ int Principal(const std::vector<std::string>& mots) {
     // Whatever the command wrote on the standard output (results, help,
     // version) must have reached it before the status says anything.
     if (!std::cout.flush() && statut != SortieMauvaisUsage) {
-        std::cerr << NomProgramme << " : erreur d'écriture des résultats\n";
+        Signaler("erreur d'écriture des résultats");
         statut = SortieMauvaisUsage;
     }
     // The stream outlives main; its own buffer, empty, takes over again.

@@ -115,8 +115,15 @@ TEST(Lot, RefusNommesParLeurColonne) {
         {{"40000", "32", "1", "x", "0"}, "AllFam : 'x' n'est pas une valeur entière correcte.", 0},
         {{"40000", "32", "1", "1", "x"}, "NbrEnf : 'x' n'est pas une valeur entière correcte.", 9},
         {{"40000", "32", "1", "0", "x"}, "", 10}, // no allowance: the children are not read
-        // An overflow of the calculation, not of a reading.
-        {{"1e308", "-2147483648", "0", "0", "0"}, "Débordement en virgule flottante.", 0},
+        // A negative value, where it is read; the children only with the
+        // allowance, after the nine first results.
+        {{"-1", "32", "1", "0", "0"}, "SMB5A : la valeur '-1' ne peut pas être négative", 0},
+        {{"1e308", "-2147483648", "0", "0", "0"},
+         "NBA : la valeur '-2147483648' ne peut pas être négative", 0},
+        {{"40000", "32", "1", "1", "-$1"}, "NbrEnf : la valeur '-$1' ne peut pas être négative",
+         9},
+        {{"40000", "32", "1", "0", "-1"}, "", 10},
+        {{"-0.0", "-0", "1", "1", "-0"}, "", 10},
         // Codes outside their meanings, quoted as the file gives them.
         {{"40000", "32", "5", "0", "0"}, "SF : 5 n'est pas une valeur possible " + sf, 0},
         {{"40000", "32", "-1", "0", "0"}, "SF : -1 n'est pas une valeur possible " + sf, 0},
@@ -139,8 +146,11 @@ TEST(Lot, RefusNommesParLeurColonne) {
         {{"40000", "32", "7", "1", "x"}, "SF : 7 n'est pas une valeur possible " + sf, 0},
         {{"40000", "32", "1", "2", "x"},
          "AllFam : 2 n'est pas une valeur possible (0 Non, 1 Oui)", 0},
-        {{"1e308", "-2147483648", "7", "0", "0"}, "SF : 7 n'est pas une valeur possible " + sf,
-         0},
+        {{"1e308", "-2147483648", "7", "0", "0"},
+         "NBA : la valeur '-2147483648' ne peut pas être négative", 0},
+        {{"-5", "x", "7", "0", "0"}, "SMB5A : la valeur '-5' ne peut pas être négative", 0},
+        {{"40000", "-5", "7", "0", "0"}, "NBA : la valeur '-5' ne peut pas être négative", 0},
+        {{"40000", "32", "7", "1", "-5"}, "SF : 7 n'est pas une valeur possible " + sf, 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::PrintToString(c.entrees));
@@ -164,8 +174,10 @@ TEST(Lot, RefusNommesParLeurColonne) {
 // A refused average gross with a comma and no point, in a file separated by
 // semicolons, is most likely a French spreadsheet's: the refusal says so, and
 // the messages once. Nowhere else: the comma is then a separator, or quoted.
+// Digits grouped by thousands with a blank get their hint in any file, before
+// the decimal comma's, and nothing on the messages.
 TEST(Lot, VirguleDecimaleSuggeree) {
-    const std::string indice = " (fichier à virgule décimale ? essayez --decimale virgule)";
+    const std::string indice = " (virgule décimale ? essayez --decimale virgule)";
     const std::string message = "calcul-pension-cli : des montants SMB5A sont refusés pour leur "
                                 "virgule décimale ; essayez --decimale virgule\n";
     const std::string vf = " n'est pas une valeur en virgule flottante correcte.";
@@ -191,6 +203,15 @@ TEST(Lot, VirguleDecimaleSuggeree) {
          "1,2,3;32;1;0;;;;;;;;;;;SMB5A : '1,2,3'" +
              vf + "\n",
          "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
+        {"SMB5A;NBA;SF;AllFam\n40 000,50;32;1;0\n", false,
+         "40 000,50;32;1;0;;;;;;;;;;;\"SMB5A : '40 000,50'" + vf +
+             " (séparateur de milliers ? écrivez 40000,50 ; virgule décimale ? essayez "
+             "--decimale virgule)\"\n",
+         "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)\n" + message},
+        {"SMB5A,NBA,SF,AllFam\n40\u202F000.50,32,1,0\n", false,
+         "40\u202F000.50,32,1,0,,,,,,,,,,,SMB5A : '40\u202F000.50'" + vf +
+             " (séparateur de milliers ? écrivez 40000.50)\n",
+         "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)\n"},
         // Points only: nothing to suggest.
         {"SMB5A;NBA;SF;AllFam\n40000.50;32;1;0\n", false,
          "40000.50;32;1;0;80%;80%;32000.40;640.01;2035.68;2500.00;0.00;0.00;31824.71;31824.71;\n",
@@ -257,6 +278,7 @@ TEST(Lot, LignesEnErreurCompteesEtStrict) {
     const std::string uneErreur = "SMB5A,NBA,SF,AllFam\n40000,32,1,0\nx,32,1,0\n";
     const std::string sansErreur = "SMB5A,NBA,SF,AllFam\n40000,32,1,0\n";
     const std::string codeHorsSens = "SMB5A,NBA,SF,AllFam\n40000,32,1,0\n40000,32,7,0\n";
+    const std::string negatif = "SMB5A,NBA,SF,AllFam,NbrEnf\n40000,32,1,1,-2\n40000,32,1,0,0\n";
     struct {
         const std::string& entree;
         bool strict;
@@ -268,6 +290,8 @@ TEST(Lot, LignesEnErreurCompteesEtStrict) {
         {sansErreur, true, SortieSucces, ""},
         {codeHorsSens, false, SortieSucces, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
         {codeHorsSens, true, SortieEchec, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
+        {negatif, false, SortieSucces, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
+        {negatif, true, SortieEchec, "calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)\n"},
         // A malformed row keeps its own message and status.
         {sansErreur + "\"a\n", true, SortieEchec,
          "calcul-pension-cli : 1 ligne illisible (voir la colonne Erreur)\n"},

@@ -1,6 +1,7 @@
 // The reading of the command line of calcul-pension-cli: the command and its
 // values, the help and the version asked for, and the misuses, each with its
 // message and the help it points to.
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "Aide.h"
 #include "Arguments.h"
+#include "Messages.h"
 
 namespace {
 
@@ -45,8 +47,9 @@ TEST_P(CommandeLue, DonneSesValeurs) {
 }
 
 std::map<std::string, std::string, std::less<>> Calcul(std::string salaire, std::string annees) {
-    return {{"--salaire", salaire}, {"--annees", annees}, {"--situation", "1"},
-            {"--allocation", "0"},  {"--enfants", "0"},   {"--format", "texte"}};
+    return {{"--salaire", salaire},  {"--annees", annees}, {"--situation", "1"},
+            {"--allocation", "0"},   {"--enfants", "0"},   {"--format", "texte"},
+            {"--decimale", "point"}};
 }
 
 std::map<std::string, std::string, std::less<>>
@@ -72,14 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                     SansDetail},
         CasCommande{"CalculComplet",
                     {"calcul", "--format", "json", "--annees", "40", "--situation", "2",
-                     "--allocation", "1", "--enfants", "6", "--detail", "--salaire", "60000"},
+                     "--allocation", "1", "--enfants", "6", "--detail", "--salaire", "60000",
+                     "--decimale=virgule"},
                     Commande::Calcul,
                     {{"--salaire", "60000"},
                      {"--annees", "40"},
                      {"--situation", "2"},
                      {"--allocation", "1"},
                      {"--enfants", "6"},
-                     {"--format", "json"}},
+                     {"--format", "json"},
+                     {"--decimale", "virgule"}},
                     {{"--detail", true}}},
         // A value that starts with a single "-" is taken as it is.
         CasCommande{"ValeurNegative",
@@ -189,6 +194,34 @@ INSTANTIATE_TEST_SUITE_P(
                    Commande::Calcul},
         CasDemande{"AvantOptions", {"lot", "--help", "--salaire", "x", "-"}, Aide, Commande::Lot},
         CasDemande{"PlutotQueVersion", {"--version", "--help"}, Aide, Programme},
+        // "help COMMANDE" asks for the help of the command, "help" alone for
+        // the program's; "help" has its own.
+        CasDemande{"CommandeHelp", {"help"}, Aide, Programme},
+        CasDemande{"CommandeHelpNommee", {"help", "lot"}, Aide, Commande::Lot},
+        CasDemande{"CommandeHelpDeHelp", {"help", "help"}, Aide, Commande::Aide},
+        CasDemande{"CommandeHelpAvecAide", {"help", "calcul", "--help"}, Aide, Commande::Aide},
+        CasDemande{"CommandeHelpApresFinDesOptions", {"help", "--", "calcul"}, Aide,
+                   Commande::Calcul},
+        CasDemande{"CommandeHelpInconnue",
+                   {"help", "calc"},
+                   Usage,
+                   Programme,
+                   "commande inconnue : calc (vouliez-vous dire « calcul » ?)"},
+        CasDemande{"CommandeHelpLointaine",
+                   {"help", "pension"},
+                   Usage,
+                   Programme,
+                   "commande inconnue : pension (commandes : calcul, lot, help)"},
+        CasDemande{"CommandeHelpDeuxCommandes",
+                   {"help", "calcul", "lot"},
+                   Usage,
+                   Programme,
+                   "argument inattendu : lot"},
+        CasDemande{"CommandeHelpOptionDUneCommande",
+                   {"help", "calcul", "--salaire", "1"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --salaire"},
         // A value missing or refused is reported all the same.
         CasDemande{"ValeurManquante",
                    {"calcul", "--help", "--salaire"},
@@ -219,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--version=1", "--version=0"},
                                  Usage,
                                  Programme,
-                                 "indiquez une commande, calcul ou lot"},
+                                 "indiquez une commande, calcul, lot ou help"},
                       CasDemande{"DansUneCommande",
                                  {"calcul", "--salaire", "1", "--annees", "20", "--version"},
                                  Usage,
@@ -230,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     MauvaisUsage, Demande,
     ::testing::Values(
-        CasDemande{"SansCommande", {}, Usage, Programme, "indiquez une commande, calcul ou lot"},
+        CasDemande{"SansCommande", {}, Usage, Programme, "indiquez une commande, calcul, lot ou help"},
         CasDemande{"CommandeProche",
                    {"calc", "--salaire", "1"},
                    Usage,
@@ -240,12 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"pension"},
                    Usage,
                    Programme,
-                   "commande inconnue : pension (commandes : calcul, lot)"},
+                   "commande inconnue : pension (commandes : calcul, lot, help)"},
         CasDemande{"CommandeBarre",
                    {"/version"},
                    Usage,
                    Programme,
-                   "commande inconnue : /version (commandes : calcul, lot)"},
+                   "commande inconnue : /version (commandes : calcul, lot, help)"},
         // A word before the command is not one.
         CasDemande{"MotAvantCommande",
                    {"foo", "calcul", "--salaire", "1", "--annees", "2"},
@@ -258,6 +291,54 @@ INSTANTIATE_TEST_SUITE_P(
                    Programme,
                    "option inconnue : --foo"},
         CasDemande{"OptionInconnueCourte", {"-x"}, Usage, Programme, "option inconnue : -x"},
+        // A mistyped option gets the nearest long option of its command (or
+        // of the program), within two characters, the first in the table at
+        // equal distance; a short one, or one too far, gets none.
+        CasDemande{"OptionProche",
+                   {"calcul", "--frmat", "json"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --frmat (vouliez-vous dire « --format » ?)"},
+        CasDemande{"OptionProcheAvecValeur",
+                   {"calcul", "--salaire", "1", "--annes=20"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --annes (vouliez-vous dire « --annees » ?)"},
+        CasDemande{"OptionProcheAccentuee",
+                   {"calcul", "--années", "20"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --années (vouliez-vous dire « --annees » ?)"},
+        CasDemande{"OptionProcheUnTiret",
+                   {"calcul", "-salaire", "1"},
+                   Usage,
+                   Programme,
+                   "option inconnue : -salaire (vouliez-vous dire « --salaire » ?)"},
+        CasDemande{"OptionProcheDuProgramme",
+                   {"--verison"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --verison (vouliez-vous dire « --version » ?)"},
+        CasDemande{"OptionProcheAide",
+                   {"lot", "--hepl"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --hepl (vouliez-vous dire « --help » ?)"},
+        CasDemande{"OptionProcheDeLaCommande",
+                   {"lot", "--decimal", "virgule"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --decimal (vouliez-vous dire « --decimale » ?)"},
+        CasDemande{"OptionTropLoin",
+                   {"calcul", "--salaire", "1", "--annees", "2", "--dtl"},
+                   Usage,
+                   Programme,
+                   "option inconnue : --dtl"},
+        CasDemande{"OptionCourteSansSuggestion",
+                   {"calcul", "-s", "1"},
+                   Usage,
+                   Programme,
+                   "option inconnue : -s"},
         CasDemande{"OptionDUneAutreCommande",
                    {"calcul", "--strict"},
                    Usage,
@@ -391,6 +472,89 @@ TEST(Booleen, MotsUsuelsEtEntiers) {
         EXPECT_EQ(pension::LireBooleen(non), false) << non;
     for (const char* refuse : {"", "abc", "1x", " 1", "+", "-", "oui", "vrai"})
         EXPECT_EQ(pension::LireBooleen(refuse), std::nullopt) << refuse;
+}
+
+// "help COMMANDE" is "COMMANDE --help", for every command of the table.
+TEST(Aide, CommandeHelpCommeOptionHelp) {
+    for (const std::string_view nom : pension::NomsCommandes()) {
+        const TDemande help = Analyser({"help", std::string(nom)});
+        const TDemande option = Analyser({std::string(nom), "--help"});
+        EXPECT_EQ(help.genre, Genre::Aide) << nom;
+        EXPECT_EQ(help.commande, option.commande) << nom;
+        EXPECT_EQ(option.genre, Genre::Aide) << nom;
+    }
+}
+
+std::vector<std::string> Lignes(const std::string& texte) {
+    std::vector<std::string> lignes;
+    std::size_t debut = 0;
+    for (std::size_t fin; (fin = texte.find('\n', debut)) != std::string::npos; debut = fin + 1)
+        lignes.push_back(texte.substr(debut, fin - debut));
+    return lignes;
+}
+
+std::size_t Colonnes(const std::string& ligne) {
+    return static_cast<std::size_t>(std::count_if(ligne.begin(), ligne.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The help of the program and of each command: within 80 columns and using
+// them, its head too; the French headings; every option of the table under
+// its command, the long names under one another; every command in the
+// program's help.
+TEST(Aide, ChaqueAideTientEnQuatreVingtsColonnes) {
+    for (const pension::TCommande& c : pension::Commandes()) {
+        const std::string aide = pension::TexteAide(c.commande);
+        SCOPED_TRACE(aide);
+        const std::vector<std::string> lignes = Lignes(aide);
+        ASSERT_FALSE(lignes.empty());
+        for (const std::string& ligne : lignes)
+            EXPECT_LE(Colonnes(ligne), pension::LargeurAide) << ligne;
+        if (c.description.size() > pension::LargeurAide)
+            EXPECT_GT(Colonnes(lignes.front()), pension::LargeurAide - pension::ColonneAide);
+        const std::string utilisation =
+            "Utilisation : calcul-pension-cli" + (c.nom.empty() ? "" : " " + std::string(c.nom));
+        EXPECT_NE(aide.find("\n" + utilisation + " [OPTIONS]"), std::string::npos);
+        EXPECT_NE(aide.find("\nOptions :\n  -h, --help  "), std::string::npos);
+        for (const pension::TOption& o : pension::Options()) {
+            if (o.commande != c.commande)
+                continue;
+            const std::string nom =
+                o.nature == pension::Nature::Operande ? "\n  " + std::string(o.nom) + " "
+                : o.court.empty()                     ? "\n      " + std::string(o.nom)
+                                                      : "\n  " + std::string(o.court) + ", " +
+                                                            std::string(o.nom);
+            EXPECT_NE(aide.find(nom), std::string::npos) << o.nom;
+            if (o.nature == pension::Nature::Operande)
+                EXPECT_NE(aide.find("\nArguments :\n"), std::string::npos);
+        }
+        if (c.commande == Programme) {
+            EXPECT_NE(aide.find("\nCommandes :\n"), std::string::npos);
+            for (const std::string_view nom : pension::NomsCommandes())
+                EXPECT_NE(aide.find("\n  " + std::string(nom) + " "), std::string::npos) << nom;
+        }
+    }
+}
+
+// A message is one line after the program's name, whatever it quotes.
+TEST(Messages, UneLigneApresLeNomDuProgramme) {
+    const struct {
+        std::string texte, ligne;
+    } cas[] = {
+        {"fichier introuvable", "calcul-pension-cli : fichier introuvable\n"},
+        {"« a\nb » : x", "calcul-pension-cli : « a\\nb » : x\n"},
+        {"a\r\nb", "calcul-pension-cli : a\\r\\nb\n"},
+        {std::string("\x1b[31m\x7f\0", 7), "calcul-pension-cli : \\x1B[31m\\x7F\\x00\n"},
+        {"tab\tété\u2028", "calcul-pension-cli : tab\tété\u2028\n"},
+        {"", "calcul-pension-cli : \n"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(pension::LigneMessage(c.texte), c.ligne);
+    EXPECT_EQ(pension::TexteMauvaisUsage("x", Commande::Lot),
+              "calcul-pension-cli : x\nPour l'aide : calcul-pension-cli lot --help\n");
+    EXPECT_EQ(pension::TexteMauvaisUsage("x", Programme),
+              "calcul-pension-cli : x\nPour l'aide : calcul-pension-cli --help\n");
 }
 
 // Lines of at most the width, broken at blanks, French punctuation kept with

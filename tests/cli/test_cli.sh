@@ -78,18 +78,78 @@ FIN
 verifier calcul-complet 0 "$TMP/dix" "" \
   "$CLI" calcul --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2
 head -n 9 "$TMP/dix" >"$TMP/neuf"
-verifier calcul-enfants-refuses 1 "$TMP/neuf" "--enfants : 'deux' n'est pas une valeur entière correcte." \
+verifier calcul-enfants-refuses 1 "$TMP/neuf" "calcul-pension-cli : --enfants : 'deux' n'est pas une valeur entière correcte." \
   "$CLI" calcul --salaire 40000 --annees 32 --allocation 1 --enfants deux
 : >"$TMP/vide"
-verifier calcul-salaire-refuse 1 "$TMP/vide" "--salaire : '1,5' n'est pas une valeur en virgule flottante correcte." \
-  "$CLI" calcul --salaire 1,5 --annees 32
-verifier calcul-debordement 1 "$TMP/vide" "--salaire : Débordement en virgule flottante." \
+verifier calcul-salaire-refuse 1 "$TMP/vide" "calcul-pension-cli : --salaire : '1.5x' n'est pas une valeur en virgule flottante correcte." \
+  "$CLI" calcul --salaire 1.5x --annees 32
+verifier calcul-debordement 1 "$TMP/vide" "calcul-pension-cli : --salaire : Débordement en virgule flottante." \
   "$CLI" calcul --salaire 1e400 --annees 32
-verifier calcul-negatif-avec-egal 0 - "" "$CLI" calcul --salaire=-15000 --annees 20
+# A negative value is a misuse, where the calculation reads it (the average
+# gross before the years, the children only with the allowance): status 2,
+# the value quoted as given, nothing on the standard output, in either
+# format. "-0" and years above 40 are computed.
+for cas in "--salaire=-15000 --annees x|--salaire : la valeur '-15000' ne peut pas être négative" \
+           "--salaire -1e-3 --annees 20|--salaire : la valeur '-1e-3' ne peut pas être négative" \
+           "--salaire 15000 --annees=-5 --situation 0|--annees : la valeur '-5' ne peut pas être négative" \
+           "--salaire 15000 --annees \$FFFFFFFF|--annees : la valeur '\$FFFFFFFF' ne peut pas être négative" \
+           "--salaire 15000 --annees 20 --allocation 1 --enfants=-2|--enfants : la valeur '-2' ne peut pas être négative" \
+           "--salaire 15000 --annees 20 --allocation 1 --enfants=-2 --format json --detail|--enfants : la valeur '-2' ne peut pas être négative"; do
+  options="${cas%%|*}"
+  # shellcheck disable=SC2086
+  verifier "calcul-negatif $options" 2 "$TMP/vide" "calcul-pension-cli : ${cas#*|}
+Pour l'aide : calcul-pension-cli calcul --help" "$CLI" calcul $options
+done
+verifier calcul-salaire-refuse-avant-annees-negatives 1 "$TMP/vide" \
+  "calcul-pension-cli : --salaire : 'x' n'est pas une valeur en virgule flottante correcte." \
+  "$CLI" calcul --salaire x --annees -5
+verifier calcul-enfants-negatifs-non-lus 0 - "" \
+  "$CLI" calcul --salaire 40000 --annees 32 --enfants=-2
+verifier calcul-zero-negatif 0 - "" "$CLI" calcul --salaire -0 --annees -0 --allocation 1 --enfants -0
+contient calcul-zero-negatif-net "^Mensuel Retraite Net + Alloc. Fam.: 2500.00$" "$TMP/out"
+verifier calcul-plus-de-40-ans 0 - "" "$CLI" calcul --salaire 40000 --annees 45
+contient calcul-plus-de-40-ans-taux "^Taux Années de Travail: 112.5%$" "$TMP/out"
+# A refused average gross gets lot's hints: the decimal comma's option, the
+# text without its blanks of thousands, both joined.
+refuse="n'est pas une valeur en virgule flottante correcte."
+nbsp=$'\xc2\xa0'  # U+00A0
+nnbsp=$'\xe2\x80\xaf' # U+202F
+for cas in "1,5|--salaire : '1,5' $refuse (virgule décimale ? essayez --decimale virgule)" \
+           "40 000,50|--salaire : '40 000,50' $refuse (séparateur de milliers ? écrivez 40000,50 ; virgule décimale ? essayez --decimale virgule)" \
+           "40${nbsp}000.50|--salaire : '40${nbsp}000.50' $refuse (séparateur de milliers ? écrivez 40000.50)" \
+           "1${nnbsp}234${nnbsp}567|--salaire : '1${nnbsp}234${nnbsp}567' $refuse (séparateur de milliers ? écrivez 1234567)" \
+           "1.000,50|--salaire : '1.000,50' $refuse" \
+           "4 0000|--salaire : '4 0000' $refuse"; do
+  verifier "calcul-indice ${cas%%|*}" 1 "$TMP/vide" "calcul-pension-cli : ${cas#*|}" \
+    "$CLI" calcul --salaire "${cas%%|*}" --annees 32
+done
+verifier calcul-indice-sous-virgule 1 "$TMP/vide" \
+  "calcul-pension-cli : --salaire : '40 000,50' $refuse (séparateur de milliers ? écrivez 40000,50)" \
+  "$CLI" calcul --decimale virgule --salaire "40 000,50" --annees 32
+verifier calcul-point-sous-virgule 1 "$TMP/vide" "calcul-pension-cli : --salaire : '40000.50' $refuse" \
+  "$CLI" calcul --decimale virgule --salaire 40000.50 --annees 32
+# With the decimal comma, the amounts and rates as lot writes them.
+cat >"$TMP/virgule" <<'FIN'
+Taux Années de Travail: 62,5%
+Taux de Calcul(80% Max): 62,5%
+Salaire Principal: 25000,31
+Retenue Sécurité Sociale: 500,01
+Retenue I.R.G: 740,04
+Majoration Conjoint: 2500,00
+Complément Différenciel: 0,00
+Revalorisation 2012: 0,00
+Mensuel Retraite Net: 26260,27
+Mensuel Retraite Net + Alloc. Fam.: 26260,27
+FIN
+verifier calcul-virgule-decimale 0 "$TMP/virgule" "" "$CLI" calcul --salaire 40000,50 --annees 25 --decimale virgule
+"$CLI" calcul --salaire 40000,50 --annees 25 --decimale virgule --detail >"$TMP/detail-virgule"
+contient calcul-virgule-detail "^Salaire Principal : 62,5% du mensuel moyen des bruts de 40000,50 : 25000,31.$" "$TMP/detail-virgule"
+verifier calcul-decimale-point 0 - "" "$CLI" calcul --salaire 40000.50 --annees 25 --decimale point
+contient calcul-decimale-point-salaire "^Salaire Principal: 25000.31$" "$TMP/out"
 # "--enfants=" is an emptied field, as in the window: refused after nine results.
-verifier calcul-enfants-vide 1 "$TMP/neuf" "--enfants : '' n'est pas une valeur entière correcte." \
+verifier calcul-enfants-vide 1 "$TMP/neuf" "calcul-pension-cli : --enfants : '' n'est pas une valeur entière correcte." \
   "$CLI" calcul --salaire 40000 --annees 32 --allocation 1 --enfants=
-verifier calcul-salaire-vide 1 "$TMP/vide" "--salaire : '' n'est pas une valeur en virgule flottante correcte." \
+verifier calcul-salaire-vide 1 "$TMP/vide" "calcul-pension-cli : --salaire : '' n'est pas une valeur en virgule flottante correcte." \
   "$CLI" calcul --salaire= --annees 32
 if [ -w /dev/full ]; then
   verifier calcul-ecriture-impossible 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
@@ -109,7 +169,7 @@ head -n 10 "$TMP/detail" | cmp -s - "$TMP/dix" && [ "$(sed -n 11p "$TMP/detail")
   && reussites=$((reussites + 1)) || { echo "ÉCHEC detail-apres-les-dix"; echecs=$((echecs + 1)); }
 contient detail-irg "^Retenue I.R.G : Assiette 31360.00, impôt brut 4408.00, moins l'abattement général 1500.00, moins l'abattement retraité 872.40 : 2035.60.$" "$TMP/detail"
 contient detail-allocation "^Allocation familiale : 2 enfants à 600.00 : 1200.00.$" "$TMP/detail"
-verifier detail-enfants-refuses 1 - "--enfants : 'deux' n'est pas une valeur entière correcte." \
+verifier detail-enfants-refuses 1 - "calcul-pension-cli : --enfants : 'deux' n'est pas une valeur entière correcte." \
   "$CLI" calcul --salaire 40000 --annees 32 --allocation 1 --enfants deux --detail
 if grep -q "Allocation familiale" "$TMP/out"; then
   echo "ÉCHEC detail-enfants-refuses : l'allocation est expliquée"; echecs=$((echecs + 1))
@@ -142,6 +202,8 @@ assert 'NetMAF' not in {x['champ'] for x in d['etapes']}" \
   --salaire 40000 --annees 32 --allocation 1 --enfants 'a\b"c' --detail
 json json-salaire-refuse 1 "assert all(v is None for v in d['resultats'].values()) and d['etapes'] == [], d
 assert d['entrees']['salaire'] == 'abc'" --salaire abc --annees 32 --detail
+json json-virgule-decimale 0 "assert d['resultats']['SalP'] == '25000,31' and d['resultats']['TxReel'] == '62,5%', d" \
+  --salaire 40000,50 --annees 25 --decimale=virgule
 json json-texte-utf8 1 "assert d['entrees']['salaire'] == 'é€' and d['erreur'].startswith(\"'é€'\"), d" \
   --salaire 'é€' --annees 32
 if [ "$arguments_en_octets" -eq 1 ]; then
@@ -183,7 +245,7 @@ modele="$(cat "$TMP/modele.json")"
 mkdir "$TMP/noms"
 for texte in "Clément" "é" "ł" "日本" "😀" "𝄞" "a${ls_u2028}b" "«Noël» ß"; do
   printf '%s\n' "${modele//@TEXTE@/$texte}" >"$TMP/attendu.json"
-  refus="--salaire : '$texte' n'est pas une valeur en virgule flottante correcte."
+  refus="calcul-pension-cli : --salaire : '$texte' n'est pas une valeur en virgule flottante correcte."
   verifier "json-caractere $texte" 1 "$TMP/attendu.json" "$refus" \
     "$CLI" calcul "--salaire=$texte" --annees 32 --format json
   verifier "json-caractere-mot-suivant $texte" 1 "$TMP/attendu.json" "$refus" \
@@ -227,7 +289,7 @@ printf 'SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;N
 verifier lot-virgule-decimale 0 "$TMP/tableur.attendu" "" "$CLI" lot --decimale virgule "$TMP/tableur.csv"
 # The same file without the option: the amount is refused, with the option
 # suggested in its row and once in the messages; --strict makes it status 1.
-printf "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;;;;;;;;;;;SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte. (fichier à virgule décimale ? essayez --decimale virgule)\r\n" >"$TMP/tableur.refuse"
+printf "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;;;;;;;;;;;SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte. (virgule décimale ? essayez --decimale virgule)\r\n" >"$TMP/tableur.refuse"
 for strict in "" --strict; do
   verifier "lot-virgule-decimale-suggeree$strict" "$([ -n "$strict" ] && echo 1 || echo 0)" "$TMP/tableur.refuse" \
     "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)
@@ -240,7 +302,7 @@ verifier commande-proche 2 "$TMP/vide" "calcul-pension-cli : commande inconnue :
 Pour l'aide : calcul-pension-cli --help" "$CLI" calc --salaire 1 --annees 20
 verifier commande-proche-lot 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : lots (vouliez-vous dire « lot » ?)
 Pour l'aide : calcul-pension-cli --help" "$CLI" lots cas.csv
-verifier commande-lointaine 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : pension (commandes : calcul, lot)
+verifier commande-lointaine 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : pension (commandes : calcul, lot, help)
 Pour l'aide : calcul-pension-cli --help" "$CLI" pension
 # Codes outside their meanings are refused with the meanings; a code that is
 # not a number is the calculation's refusal, after its option.
@@ -253,11 +315,49 @@ for cas in "--situation 5|--situation : 5 n'est pas une valeur possible (0 Céli
   verifier "code-hors-sens $options" 2 "$TMP/vide" "calcul-pension-cli : ${cas#*|}
 Pour l'aide : calcul-pension-cli calcul --help" "$CLI" calcul --salaire 40000 --annees 32 $options
 done
-verifier situation-pas-un-nombre 1 "$TMP/vide" "--situation : 'x' n'est pas une valeur entière correcte." \
+verifier situation-pas-un-nombre 1 "$TMP/vide" "calcul-pension-cli : --situation : 'x' n'est pas une valeur entière correcte." \
   "$CLI" calcul --salaire 40000 --annees 32 --situation x
 verifier situation-hexadecimale 0 - "" "$CLI" calcul --salaire 40000 --annees 32 --situation '$4'
+# The commands, as the program's help lists them.
+"$CLI" --help >"$TMP/aide-programme"
+commandes=$(sed -n '/^Commandes :$/,/^$/s/^  \([a-z]\+\) .*/\1/p' "$TMP/aide-programme")
+[ "$(echo $commandes)" = "calcul lot help" ] && reussites=$((reussites + 1)) ||
+  { echo "ÉCHEC aide-commandes : « $(echo $commandes) »"; echecs=$((echecs + 1)); }
+# "help COMMANDE" prints what "COMMANDE --help" prints, for every command;
+# "help" alone, the program's help; a word that names no command, the misuse
+# of an unknown command.
+verifier help-seul 0 "$TMP/aide-programme" "" "$CLI" help
+for commande in $commandes; do
+  "$CLI" "$commande" --help >"$TMP/aide-$commande"
+  verifier "help-$commande" 0 "$TMP/aide-$commande" "" "$CLI" help "$commande"
+done
+verifier help-inconnu 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : calc (vouliez-vous dire « calcul » ?)
+Pour l'aide : calcul-pension-cli --help" "$CLI" help calc
+verifier help-deux-commandes 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : lot
+Pour l'aide : calcul-pension-cli --help" "$CLI" help calcul lot
+# A mistyped option gets the nearest of its command's.
+verifier option-proche 2 "$TMP/vide" "calcul-pension-cli : option inconnue : --frmat (vouliez-vous dire « --format » ?)
+Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 1 --annees 20 --frmat json
+verifier option-proche-lot 2 "$TMP/vide" "calcul-pension-cli : option inconnue : --stirct (vouliez-vous dire « --strict » ?)
+Pour l'aide : calcul-pension-cli --help" "$CLI" lot --stirct cas.csv
+verifier option-proche-programme 2 "$TMP/vide" "calcul-pension-cli : option inconnue : --verison (vouliez-vous dire « --version » ?)
+Pour l'aide : calcul-pension-cli --help" "$CLI" --verison
+# Every message is one line after the program's name: a line break in the
+# text it quotes is written "\n".
+verifier message-une-ligne-valeur 1 "$TMP/vide" "calcul-pension-cli : --salaire : 'a\\nb' n'est pas une valeur en virgule flottante correcte." \
+  "$CLI" calcul --salaire $'a\nb' --annees 20
+# (A file name cannot hold a line break on every system: whatever the reason
+# given, the message is one line.)
+"$CLI" lot "$TMP/a"$'\r\n'b >"$TMP/out" 2>"$TMP/err"
+if [ $? -eq 2 ] && [ "$(wc -l <"$TMP/err")" -eq 1 ] && grep -q '^calcul-pension-cli : « .*a\\r\\nb » : ' "$TMP/err"; then
+  reussites=$((reussites + 1))
+else
+  echo "ÉCHEC message-une-ligne-fichier : « $(cat "$TMP/err") »"; echecs=$((echecs + 1))
+fi
+verifier message-une-ligne-commande 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : calc\\nul (vouliez-vous dire « calcul » ?)
+Pour l'aide : calcul-pension-cli --help" "$CLI" $'calc\nul'
 # The help fits 80 columns; the version gives the licence.
-for aide in "--help" "calcul --help" "lot --help"; do
+for aide in "--help" "calcul --help" "lot --help" "help --help"; do
   # shellcheck disable=SC2086
   "$CLI" $aide >"$TMP/aide"
   if python3 -c "import sys
@@ -376,7 +476,7 @@ for mot in /h /help /version; do
   verifier "lot-barre-$mot" 2 "$TMP/vide" "calcul-pension-cli : « $mot » : fichier introuvable" \
     "$CLI" lot "$mot"
 done
-verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : /version (commandes : calcul, lot)
+verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : /version (commandes : calcul, lot, help)
 Pour l'aide : calcul-pension-cli --help" "$CLI" /version
 verifier calcul-barre-salaire 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : /salaire:40000
 Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --annees 32 /salaire:40000
@@ -430,7 +530,7 @@ for ignorer in "" "trap '' PIPE;"; do
 done
 
 # A refused text writes nothing: its status stays that of the refusal.
-verifier calcul-refuse-sortie-fermee 1 - "--salaire : 'abc' n'est pas une valeur en virgule flottante correcte." \
+verifier calcul-refuse-sortie-fermee 1 - "calcul-pension-cli : --salaire : 'abc' n'est pas une valeur en virgule flottante correcte." \
   sh -c "\"\$0\" calcul --salaire abc --annees 32 >&-" "$CLI"
 
 echo "$reussites passed, $echecs failed"

@@ -66,13 +66,14 @@ while IFS=';' read -r ligne attendu; do
   completer coupe "$ligne" "$attendu"
   completer entier "$ligne" "$attendu"
 done <<'FIN'
-calcul-pension-cli ;calcul|lot
+calcul-pension-cli ;calcul|help|lot
 calcul-pension-cli c;calcul
+calcul-pension-cli h;help
 calcul-pension-cli l;lot
 calcul-pension-cli x;
 calcul-pension-cli -;--help|--version
 calcul-pension-cli --v;--version
-calcul-pension-cli calcul ;--allocation|--annees|--detail|--enfants|--format|--help|--salaire|--situation
+calcul-pension-cli calcul ;--allocation|--annees|--decimale|--detail|--enfants|--format|--help|--salaire|--situation
 calcul-pension-cli calcul --s;--salaire|--situation
 calcul-pension-cli calcul --salaire ;
 calcul-pension-cli calcul --salaire 4;
@@ -84,13 +85,16 @@ calcul-pension-cli calcul --allocation ;0|1
 calcul-pension-cli calcul --allocation 2;
 calcul-pension-cli calcul --format ;json|texte
 calcul-pension-cli calcul --format j;json
+calcul-pension-cli calcul --decimale ;point|virgule
+calcul-pension-cli calcul --decimale=v;virgule
+calcul-pension-cli calcul --salaire 40000,50 --decimale virgule --annees 32 --d;--detail
 calcul-pension-cli calcul --situation=;0|1|2|3|4
 calcul-pension-cli calcul --format=t;texte
 calcul-pension-cli calcul --allocation=1;1
 calcul-pension-cli calcul --salaire=4;
 calcul-pension-cli calcul --salaire 40000 --annees 32 --s;--situation
-calcul-pension-cli calcul --salaire=40000 --annees=32 --;--allocation|--detail|--enfants|--format|--help|--situation
-calcul-pension-cli calcul --detail --format json --d;
+calcul-pension-cli calcul --salaire=40000 --annees=32 --;--allocation|--decimale|--detail|--enfants|--format|--help|--situation
+calcul-pension-cli calcul --detail --format json --decimale point --d;
 calcul-pension-cli calcul -h --h;
 calcul-pension-cli lot -;--decimale|--detail|--help|--strict
 calcul-pension-cli lot --strict --;--decimale|--detail|--help
@@ -105,6 +109,13 @@ calcul-pension-cli lot cas.csv ;
 calcul-pension-cli lot -- -;
 calcul-pension-cli lot -- c;cas 2.csv|cas.csv
 calcul-pension-cli lot cas.csv --;--decimale|--detail|--help|--strict
+calcul-pension-cli help ;calcul|help|lot
+calcul-pension-cli help l;lot
+calcul-pension-cli help -;--help
+calcul-pension-cli help calcul ;
+calcul-pension-cli help calcul -;--help
+calcul-pension-cli help --help ;calcul|help|lot
+calcul-pension-cli help -- c;calcul
 FIN
 
 if [ $echecs -ne 0 ]; then

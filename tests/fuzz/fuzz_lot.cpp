@@ -16,10 +16,13 @@
 //   well-formed record has the results and the error of CalculerAffichage on
 //   its texts, when the header names its columns unambiguously: a refused
 //   text named by its column, a situation outside 0-4 or an allowance
-//   outside 0-1 refused where the reading finds it (no results then), and a
-//   refused average gross with a comma and no point followed, in a file
-//   separated by semicolons, by the suggestion of the decimal comma, which
-//   the messages then give once too.
+//   outside 0-1, a negative average gross or years count refused where the
+//   reading finds it (no results then), a negative children count read with
+//   the allowance refused after the nine first results, and a refused
+//   average gross with its digits grouped by thousands followed by the text
+//   without the blanks and, with a comma and no point in a file separated by
+//   semicolons, by the suggestion of the decimal comma, which the messages
+//   then give once too.
 // - Independently of the project's reader: when the input (byte-order mark
 //   removed) is strict CSV for libcsv with the header's count in every row,
 //   the output's input columns are libcsv's rows exactly and the status is 0;
@@ -27,6 +30,7 @@
 //   at every separator.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -209,8 +213,7 @@ std::string Champ(const Rangee& r, std::size_t i) {
 
 // ---- The results of a well-formed record ------------------------------------
 
-constexpr std::string_view IndiceVirgule =
-    " (fichier à virgule décimale ? essayez --decimale virgule)";
+constexpr std::string_view IndiceVirgule = "virgule décimale ? essayez --decimale virgule";
 constexpr std::string_view MessageVirgule =
     "calcul-pension-cli : des montants SMB5A sont refusés pour leur virgule décimale ; essayez "
     "--decimale virgule\n";
@@ -234,12 +237,67 @@ std::optional<std::string> HorsSens(std::string_view texte, int maximum, std::st
     return std::string(texte) + " n'est pas une valeur possible (" + std::string(sens) + ")";
 }
 
+std::string Negatif(std::string_view colonne, std::string_view texte) {
+    return std::string(colonne) + " : la valeur '" + std::string(texte) +
+           "' ne peut pas être négative";
+}
+
+// The digits of an average gross grouped by thousands with a space, U+00A0
+// or U+202F, written without them; nothing for any other text.
+std::optional<std::string> Degroupe(std::string_view texte) {
+    while (texte.starts_with(' '))
+        texte.remove_prefix(1);
+    while (texte.ends_with(' '))
+        texte.remove_suffix(1);
+    const std::string t(texte);
+    std::string sans;
+    std::size_t i = 0, tete = 0, groupes = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        sans += t[i++];
+    for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i, ++tete)
+        sans += t[i];
+    if (tete < 1 || tete > 3)
+        return std::nullopt;
+    for (;;) {
+        std::size_t blanc = 0;
+        for (const std::string_view b : {" ", "\xC2\xA0", "\xE2\x80\xAF"})
+            if (t.compare(i, b.size(), b) == 0)
+                blanc = b.size();
+        if (blanc == 0)
+            break;
+        const std::string groupe = t.substr(i + blanc, 3);
+        if (groupe.size() != 3 || !std::all_of(groupe.begin(), groupe.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            }))
+            return std::nullopt;
+        sans += groupe;
+        i += blanc + 3;
+        ++groupes;
+    }
+    if (groupes == 0)
+        return std::nullopt;
+    if (i < t.size() && (t[i] == '.' || t[i] == ','))
+        for (sans += t[i++]; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i)
+            sans += t[i];
+    if (i != t.size())
+        return std::nullopt;
+    return sans;
+}
+
 Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
     const pension::TAffichage a = pension::CalculerAffichage(saisie);
     Attendu r;
     r.textes.assign(a.textes.begin(), a.textes.begin() + static_cast<long>(a.nbEcrits));
     using pension::Entree;
     const Entree refusee = a.entreeRefusee;
+    // The window computes negative values; the batch refuses them where they
+    // are read.
+    if (refusee != Entree::SMB5A) {
+        if (pension::LireNombre(saisie.SMB5A) < 0)
+            return {{}, Negatif("SMB5A", saisie.SMB5A)};
+        if (refusee != Entree::NBA && pension::LireEntier(saisie.NBA) < 0)
+            return {{}, Negatif("NBA", saisie.NBA)};
+    }
     if (refusee != Entree::SMB5A && refusee != Entree::NBA) {
         auto code = HorsSens(saisie.SF, 4,
                              "0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non "
@@ -252,14 +310,26 @@ Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
         if (code)
             return {{}, std::string(colonne) + " : " + *code};
     }
+    if (refusee == Entree::Aucune && a.nbEcrits == pension::NombreChamps &&
+        pension::LireEntier(saisie.AllFam) == 1 && pension::LireEntier(saisie.NbrEnf) < 0) {
+        r.textes.pop_back();
+        r.erreur = Negatif("NbrEnf", saisie.NbrEnf);
+        return r;
+    }
     constexpr std::array<std::string_view, 6> Noms = {"", "SMB5A", "NBA", "SF", "AllFam", "NbrEnf"};
     r.erreur = refusee == Entree::Aucune
                    ? a.erreur
                    : std::string(Noms[static_cast<std::size_t>(refusee)]) + " : " + a.erreur;
-    if (refusee == Entree::SMB5A && separateur == ';' &&
-        saisie.SMB5A.find(',') != std::string_view::npos &&
-        saisie.SMB5A.find('.') == std::string_view::npos)
-        r.erreur += IndiceVirgule;
+    if (refusee == Entree::SMB5A) {
+        std::vector<std::string> indices;
+        if (const auto sans = Degroupe(saisie.SMB5A))
+            indices.push_back("séparateur de milliers ? écrivez " + *sans);
+        if (separateur == ';' && saisie.SMB5A.find(',') != std::string_view::npos &&
+            saisie.SMB5A.find('.') == std::string_view::npos)
+            indices.emplace_back(IndiceVirgule);
+        if (!indices.empty())
+            r.erreur += " (" + indices.front() + (indices.size() > 1 ? " ; " + indices[1] : "") + ")";
+    }
     return r;
 }
 
@@ -473,9 +543,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         for (std::size_t j = 1; j < s.rangees.size(); ++j) {
             const std::string& e = s.rangees[j].at(nbEntree + Ajoutes.size() - 1);
             enErreur += !e.empty();
-            indice = indice || (e.size() >= IndiceVirgule.size() &&
-                                e.compare(e.size() - IndiceVirgule.size(), IndiceVirgule.size(),
-                                          IndiceVirgule) == 0);
+            indice = indice || (e.size() >= IndiceVirgule.size() + 1 &&
+                                e.compare(e.size() - IndiceVirgule.size() - 1,
+                                          IndiceVirgule.size() + 1,
+                                          std::string(IndiceVirgule) + ")") == 0);
         }
         std::string attendus =
             enErreur == 0 ? std::string()

@@ -7,9 +7,10 @@
 En-tête : SMB5A,NBA,SF,AllFam,NbrEnf (dans cet ordre sauf --melanger-colonnes),
 plus K colonnes libres avec --colonnes-sup. Les textes sont ceux qu'un
 utilisateur tape : surtout des montants réalistes, mais aussi des textes
-étranges ou invalides, des montants à virgule décimale de tableur, des codes
-SF et AllFam hors de leurs valeurs possibles, et des montants posés sur les
-seuils du calcul.
+étranges ou invalides, des montants à virgule décimale de tableur ou aux
+chiffres groupés par milliers, des codes SF et AllFam hors de leurs valeurs
+possibles, des valeurs négatives, et des montants posés sur les seuils du
+calcul.
 """
 
 import argparse
@@ -33,6 +34,8 @@ SMB5A_ETRANGES = [
     "1e4932", "2e4932", "1e4999", "1e5000", "1e50000", "1e-400", "1e-5000",
     "1e-5120", "1e-5119", "1e308", "1.7976931348623157e308", "1.7976931348623158e308",
     "1.797693134862315807e308", "1.7976931348623159e308", "-1e308", "-1e400",
+    "-1e-400", "-15 000", "15\u00a0000", "15\u202f000,50", "1 000 000", "1 000 000.", "15 00",
+    "150 00", "1 5000", "+15 000.5 ",
     "4.9e-324", "2.4e-324", "2.5e-324", "1e-320", "1,5", "15,000", "15 000",
     "1 000", "\t5", "5\t", " \t5", "0x10", "$10", "1.2.3", "..", "--5", "++5",
     "+-5", "-+5", "+ 5", "- 5", "abc", "15000abc", "abc15000", "1e3.5", "1e3e3",
@@ -286,16 +289,18 @@ def habiller(alea, texte):
 
 def montant_tableur(alea):
     """Montant écrit par un tableur français : virgule décimale, parfois un
-    point ou une espace entre les milliers."""
+    point ou un blanc (espace, espace insécable, espace fine insécable) entre
+    les milliers."""
     v = alea.randint(0, 200000)
     centimes = ",%02d" % alea.randint(0, 99)
     r = alea.random()
-    if r < 0.6:
+    if r < 0.5:
         return "%d%s" % (v, centimes)
-    if r < 0.8:
+    if r < 0.7:
         return "{:,}".format(v).replace(",", ".") + centimes
     if r < 0.9:
-        return "{:,}".format(v).replace(",", " ") + centimes
+        blanc = alea.choice([" ", "\u00a0", "\u202f"])
+        return "{:,}".format(v).replace(",", blanc) + alea.choice([centimes, "", ".50"])
     return "%d,%d" % (v, alea.randint(0, 9))
 
 

@@ -18,6 +18,7 @@ Le module n'utilise que la bibliothèque standard.
 """
 
 import math
+import re
 import sys
 from fractions import Fraction
 
@@ -533,7 +534,13 @@ SENS_SF = ("0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non salar
            "2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf")
 SENS_ALLFAM = "0 Non, 1 Oui"
 MSG_HORS_SENS = "%s n'est pas une valeur possible (%s)"
-INDICE_VIRGULE = " (fichier à virgule décimale ? essayez --decimale virgule)"
+MSG_NEGATIF = "la valeur '%s' ne peut pas être négative"
+INDICE_MILLIERS = "séparateur de milliers ? écrivez %s"
+INDICE_VIRGULE = "virgule décimale ? essayez --decimale virgule"
+# Chiffres groupés par milliers : 1 à 3 chiffres, puis des groupes d'un blanc
+# (espace, U+00A0 ou U+202F) et de trois chiffres, une partie décimale
+# facultative, un signe et des espaces autour.
+GROUPES_DE_MILLIERS = re.compile(" *([+-]?[0-9]{1,3}(?:[ \u00a0\u202f][0-9]{3})+(?:[.,][0-9]*)?) *")
 
 
 class HorsSens(Exception):
@@ -559,34 +566,63 @@ def virgule_decimale_probable(smb5a, separateur):
     return separateur == ";" and "," in smb5a and "." not in smb5a
 
 
+def indices_montant(smb5a, separateur):
+    """Ce qu'un montant refusé voulait sans doute dire : ses chiffres groupés
+    par milliers, écrits sans les blancs, et, dans un fichier à point-virgule,
+    la virgule décimale. Rend le texte ajouté au refus, vide s'il n'y en a
+    pas."""
+    indices = []
+    groupes = GROUPES_DE_MILLIERS.fullmatch(smb5a)
+    if groupes:
+        indices.append(INDICE_MILLIERS % re.sub("[ \u00a0\u202f]", "", groupes.group(1)))
+    if virgule_decimale_probable(smb5a, separateur):
+        indices.append(INDICE_VIRGULE)
+    return " (%s)" % " ; ".join(indices) if indices else ""
+
+
+class Negatif(Exception):
+    """Valeur lue, mais négative."""
+
+    def __init__(self, texte):
+        super().__init__(MSG_NEGATIF % texte)
+        self.message = MSG_NEGATIF % texte
+
+
 def calculer_ligne(smb5a, nba, sf, allfam, nbrenf="0", separateur=","):
     """Textes saisis -> liste des 11 textes de résultat (10 champs + Erreur).
-    Le refus d'un texte, ou d'un code hors de ses valeurs possibles, est
-    précédé du nom de sa colonne ; separateur est celui du fichier."""
+    Le refus d'un texte, d'un code hors de ses valeurs possibles ou d'une
+    valeur négative est précédé du nom de sa colonne ; separateur est celui
+    du fichier."""
     vides = [""] * 10
     colonne = 'SMB5A'
     try:
         v_smb5a = lire_nombre(smb5a)
+        if v_smb5a < 0:
+            raise Negatif(smb5a)
         colonne = 'NBA'
         v_nba = lire_entier(nba)
+        if v_nba < 0:
+            raise Negatif(nba)
         colonne = 'SF'
         v_sf = lire_code(sf, 4, SENS_SF)
         colonne = 'AllFam'
         v_allfam = lire_code(allfam, 1, SENS_ALLFAM)
-    except HorsSens as e:
+    except (HorsSens, Negatif) as e:
         return vides + ["%s : %s" % (colonne, e.message)]
     except Echec as e:
         erreur = "%s : %s" % (colonne, texte_boite(e.message))
-        if colonne == 'SMB5A' and virgule_decimale_probable(smb5a, separateur):
-            erreur += INDICE_VIRGULE
+        if colonne == 'SMB5A':
+            erreur += indices_montant(smb5a, separateur)
         return vides + [erreur]
-    echec_enfants = None
+    refus_enfants = None
     v_nbrenf = 0
     if v_allfam == 1:
         try:
             v_nbrenf = lire_entier(nbrenf)
+            if v_nbrenf < 0:
+                refus_enfants = MSG_NEGATIF % nbrenf
         except Echec as e:
-            echec_enfants = e
+            refus_enfants = texte_boite(e.message)
     try:
         r = calculer_pension(v_smb5a, v_nba, v_sf, v_allfam, v_nbrenf)
     except Echec as e:
@@ -594,8 +630,8 @@ def calculer_ligne(smb5a, nba, sf, allfam, nbrenf="0", separateur=","):
     sortie = [format_taux(r['TxReel']), format_taux(r['TxMax'])]
     for nom in ('SalP', 'RSS', 'RIRG', 'MajC', 'Rev12', 'CompDif', 'NetM'):
         sortie.append(format_montant(r[nom]))
-    if echec_enfants is not None:
-        return sortie + ["", "NbrEnf : " + texte_boite(echec_enfants.message)]
+    if refus_enfants is not None:
+        return sortie + ["", "NbrEnf : " + refus_enfants]
     return sortie + [format_montant(r['NetMAF']), ""]
 
 
@@ -817,7 +853,13 @@ def _auto_tests():
     essai_ligne("50000", 32, 0, 1, 6, {'NetM': "34466.00", 'NetMAF': "37766.00"})
     essai_ligne("50000", 32, 0, 1, 15, {'NetM': "34466.00", 'NetMAF': "40466.00"})
     essai_ligne("50000", 32, 0, 0, 15, {'NetM': "34466.00", 'NetMAF': "34466.00"})
-    essai_ligne("50000", 32, 0, 1, -2, {'NetM': "34466.00", 'NetMAF': "33266.00"})
+    # ni « -0 » ni plus de 40 années ne sont refusés ; sans l'allocation, le
+    # nombre d'enfants n'est pas lu
+    essai_ligne("-0", 32, 0, 0, 0, {'SalP': "0.00", 'NetM': "15000.00"})
+    essai_ligne("-1e-400", 32, 0, 0, 0, {'SalP': "0.00"})
+    essai_ligne("50000", "-0", 0, 1, "-0", {'TxReel': "0%", 'NetMAF': "0.00"})
+    essai_ligne("50000", 45, 0, 0, 0, {'TxReel': "112.5%", 'TxMax': "80%"})
+    essai_ligne("50000", 32, 0, 0, -2, {'NetM': "34466.00", 'NetMAF': "34466.00"})
 
     # valeurs internes aux seuils
     def interne(smb5a, nba, nom, attendu):
@@ -847,7 +889,8 @@ def _auto_tests():
     hors_sf = " n'est pas une valeur possible (0 Célibataire, 1 Marié avec Conjoint à " \
         "Charge (Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf)"
     hors_allfam = " n'est pas une valeur possible (0 Non, 1 Oui)"
-    indice = " (fichier à virgule décimale ? essayez --decimale virgule)"
+    indice = " (virgule décimale ? essayez --decimale virgule)"
+    vf = " n'est pas une valeur en virgule flottante correcte."
     table_erreurs = [
         # chaque colonne nomme son refus
         (("1,5", "20", "0", "0", "0"),
@@ -865,8 +908,22 @@ def _auto_tests():
         (("1000", "20", "1 ", "0", "0"), "SF : '1 ' n'est pas une valeur entière correcte.", 0),
         (("1000", "20", "1", "1 ", "0"),
          "AllFam : '1 ' n'est pas une valeur entière correcte.", 0),
-        # un débordement du calcul ne nomme aucune colonne
-        (("1e308", "-2147483648", "0", "0", "0"), "Débordement en virgule flottante.", 0),
+        # une valeur négative, citée telle quelle, où elle est lue
+        (("-15000", "20", "0", "0", "0"), "SMB5A : la valeur '-15000' ne peut pas être négative", 0),
+        ((" -.5e1", "20", "0", "0", "0"), "SMB5A : la valeur ' -.5e1' ne peut pas être négative", 0),
+        (("1e308", "-2147483648", "0", "0", "0"),
+         "NBA : la valeur '-2147483648' ne peut pas être négative", 0),
+        (("1000", "$FFFFFFFF", "0", "0", "0"),
+         "NBA : la valeur '$FFFFFFFF' ne peut pas être négative", 0),
+        (("50000", "32", "0", "1", "-2"), "NbrEnf : la valeur '-2' ne peut pas être négative", 9),
+        (("50000", "32", "0", "1", "-$1"), "NbrEnf : la valeur '-$1' ne peut pas être négative", 9),
+        (("-5", "x", "7", "2", "x"), "SMB5A : la valeur '-5' ne peut pas être négative", 0),
+        (("abc", "-5", "0", "0", "0"),
+         "SMB5A : 'abc' n'est pas une valeur en virgule flottante correcte.", 0),
+        (("1000", "-5", "7", "2", "x"), "NBA : la valeur '-5' ne peut pas être négative", 0),
+        (("1000", "x", "0", "0", "0", ";"), "NBA : 'x' n'est pas une valeur entière correcte.", 0),
+        (("1000", "20", "7", "1", "-2"), "SF : 7" + hors_sf, 0),
+        (("-1e400", "20", "0", "0", "0"), "SMB5A : Débordement en virgule flottante.", 0),
         # codes hors de leurs valeurs possibles, cités tels quels
         (("1000", "20", "5", "0", "0"), "SF : 5" + hors_sf, 0),
         (("1000", "20", "-1", "0", "0"), "SF : -1" + hors_sf, 0),
@@ -883,7 +940,8 @@ def _auto_tests():
         (("1000", "20", "x", "2", "0"), "SF : 'x' n'est pas une valeur entière correcte.", 0),
         (("1000", "20", "7", "1", "x"), "SF : 7" + hors_sf, 0),
         (("1000", "20", "1", "2", "x"), "AllFam : 2" + hors_allfam, 0),
-        (("1e308", "-2147483648", "7", "0", "0"), "SF : 7" + hors_sf, 0),
+        (("1e308", "-2147483648", "7", "0", "0"),
+         "NBA : la valeur '-2147483648' ne peut pas être négative", 0),
         # la virgule décimale, suggérée dans un fichier à point-virgule
         (("40000,50", "20", "0", "0", "0", ";"),
          "SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte." + indice, 0),
@@ -898,6 +956,26 @@ def _auto_tests():
         (("1000", "20,5", "0", "0", "0", ";"),
          "NBA : '20,5' n'est pas une valeur entière correcte.", 0),
         (("40000.50", "20", "0", "0", "0", ";"), "", 10),
+        # les chiffres groupés par milliers, dans tout fichier, récrits sans
+        # les blancs ; avec la virgule décimale, les deux indices
+        (("15 000", "20", "0", "0", "0"),
+         "SMB5A : '15 000'" + vf + " (séparateur de milliers ? écrivez 15000)", 0),
+        (("1\u00a0000\u202f000.5 ", "20", "0", "0", "0", "\t"),
+         "SMB5A : '1\u00a0000\u202f000.5 '" + vf + " (séparateur de milliers ? écrivez 1000000.5)",
+         0),
+        ((" -40 000", "20", "0", "0", "0"),
+         "SMB5A : ' -40 000'" + vf + " (séparateur de milliers ? écrivez -40000)", 0),
+        (("40 000,50", "20", "0", "0", "0", ";"),
+         "SMB5A : '40 000,50'" + vf + " (séparateur de milliers ? écrivez 40000,50 ; "
+         "virgule décimale ? essayez --decimale virgule)", 0),
+        (("40 000,50", "20", "0", "0", "0", ","),
+         "SMB5A : '40 000,50'" + vf + " (séparateur de milliers ? écrivez 40000,50)", 0),
+        (("1 5", "20", "0", "0", "0"), "SMB5A : '1 5'" + vf, 0),
+        (("1234 567", "20", "0", "0", "0"), "SMB5A : '1234 567'" + vf, 0),
+        (("40 00", "20", "0", "0", "0"), "SMB5A : '40 00'" + vf, 0),
+        (("15000\u00a0", "20", "0", "0", "0"), "SMB5A : '15000\u00a0'" + vf, 0),
+        (("40\t000", "20", "0", "0", "0"), "SMB5A : '40\t000'" + vf, 0),
+        (("40 000 x", "20", "0", "0", "0"), "SMB5A : '40 000 x'" + vf, 0),
     ]
     for entrees, attendu_erreur, champs_remplis in table_erreurs:
         essai_erreur(entrees, attendu_erreur, champs_remplis)

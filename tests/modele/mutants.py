@@ -88,8 +88,12 @@ ALTERATIONS_CALCUL = [
 ]
 
 # altérations du texte de calculer_ligne : les codes hors de leurs valeurs
-# possibles et la virgule décimale suggérée
+# possibles, les valeurs négatives et la virgule décimale suggérée
 ALTERATIONS_LIGNE = [
+    ("mensuel moyen négatif accepté", "if v_smb5a < 0:", "if False:"),
+    ("années négatives acceptées", "if v_nba < 0:", "if False:"),
+    ("zéro d'années refusé", "if v_nba < 0:", "if v_nba <= 0:"),
+    ("enfants négatifs acceptés", "if v_nbrenf < 0:", "if False:"),
     ("situation 4 refusée", "lire_code(sf, 4, SENS_SF)", "lire_code(sf, 3, SENS_SF)"),
     ("situation 5 acceptée", "lire_code(sf, 4, SENS_SF)", "lire_code(sf, 5, SENS_SF)"),
     ("allocation 2 acceptée", "lire_code(allfam, 1, SENS_ALLFAM)",
@@ -97,6 +101,11 @@ ALTERATIONS_LIGNE = [
     ("virgule décimale suggérée quel que soit le séparateur",
      'return separateur == ";" and', "return"),
     ("virgule décimale suggérée malgré un point", 'and "." not in smb5a', ""),
+]
+
+# altérations du texte de indices_montant : les chiffres groupés par milliers
+ALTERATIONS_INDICES = [
+    ("milliers reconnus sans blanc", "if groupes:", "if False:"),
 ]
 
 
@@ -171,6 +180,7 @@ def main(argv):
 
     alterer("calculer_pension", ALTERATIONS_CALCUL, True)
     alterer("calculer_ligne", ALTERATIONS_LIGNE, False)
+    alterer("indices_montant", ALTERATIONS_INDICES, False)
     return 0
 
 
