@@ -4,12 +4,13 @@
 help2man reads the program's --help and --version in a French locale (its
 section names and its patterns are then French: NOM, EXEMPLES, « Utilisation
 : »); the include file gives the sections the help has not (name,
-description, examples, see also). For a program with commands, each
-command's --help becomes a section of the same page, "COMMANDE <nom>".
+description, examples, see also). For a program with commands (those its
+help lists under "Commandes :"), each command's --help becomes a section of
+the same page, "COMMANDE <nom>".
 
   page_manuel.py --help2man HELP2MAN --locpath DOSSIER --programme PROGRAMME
                  --inclusion FICHIER.h2m --sortie PAGE.1.gz --date AAAA-MM-JJ
-                 --source TEXTE [--commande NOM]...
+                 --source TEXTE
 
 The locale fr_FR.UTF-8 is looked for in DOSSIER (LOCPATH) first. The page is
 the same at every build of the same program: its date is the version's, and
@@ -125,6 +126,23 @@ def nettoyer(page):
     return "\n".join(lignes)
 
 
+def commandes(programme):
+    """The commands the program's help lists, in its order: the first word
+    of each entry under "Commandes :", up to the blank line that ends it."""
+    aide = subprocess.run([programme, "--help"], capture_output=True, text=True,
+                          check=True).stdout
+    noms = []
+    dans_la_liste = False
+    for ligne in aide.split("\n"):
+        if re.match(r"^Commandes ?:$", ligne):
+            dans_la_liste = True
+        elif dans_la_liste and ligne == "":
+            break
+        elif dans_la_liste and re.match(r"^  \S", ligne):
+            noms.append(ligne.split()[0])
+    return noms
+
+
 def section_commande(page):
     """The description, options and remarks of a command's page, as the body
     of one section: its sections become sub-sections."""
@@ -146,21 +164,21 @@ def main():
     p.add_argument("--sortie", required=True)
     p.add_argument("--date", required=True)
     p.add_argument("--source", required=True)
-    p.add_argument("--commande", action="append", default=[])
     options = p.parse_args()
 
     with tempfile.TemporaryDirectory() as tmp:
         inclusions = ["--include=" + options.inclusion]
-        if options.commande:
-            commandes = os.path.join(tmp, "commandes.h2m")
-            with open(commandes, "w", encoding="utf-8") as f:
-                for nom in options.commande:
+        noms = commandes(options.programme)
+        if noms:
+            sections = os.path.join(tmp, "commandes.h2m")
+            with open(sections, "w", encoding="utf-8") as f:
+                for nom in noms:
                     page = help2man(["--help-option=" + nom + " --help",
                                      "--version-string=" + os.path.basename(options.programme)],
                                     options, options.programme, os.path.join(tmp, nom + ".1"))
                     f.write("[COMMANDE " + nom + "]\n")
                     f.write(section_commande(page).strip("\n") + "\n")
-            inclusions.append("--include=" + commandes)
+            inclusions.append("--include=" + sections)
         page = help2man(inclusions, options, options.programme, os.path.join(tmp, "page.1"))
 
     page = nettoyer(page)
