@@ -7,7 +7,8 @@
 namespace pension {
 
 // Runs the command with the values read (Genre::Commande, Commande::Calcul);
-// returns the exit status: 0, or 1 for a text the calculation refuses.
+// returns the exit status: 0, 1 for a text the calculation refuses, or 2 for
+// a negative value, a misuse of the command, which writes no result.
 int ExecuterCalcul(const TDemande& demande);
 
 } // namespace pension
