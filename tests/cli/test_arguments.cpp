@@ -511,8 +511,9 @@ TEST(Aide, ChaqueAideTientEnQuatreVingtsColonnes) {
         ASSERT_FALSE(lignes.empty());
         for (const std::string& ligne : lignes)
             EXPECT_LE(Colonnes(ligne), pension::LargeurAide) << ligne;
-        if (c.description.size() > pension::LargeurAide)
+        if (c.description.size() > pension::LargeurAide) {
             EXPECT_GT(Colonnes(lignes.front()), pension::LargeurAide - pension::ColonneAide);
+        }
         const std::string utilisation =
             "Utilisation : calcul-pension-cli" + (c.nom.empty() ? "" : " " + std::string(c.nom));
         EXPECT_NE(aide.find("\n" + utilisation + " [OPTIONS]"), std::string::npos);
@@ -526,8 +527,9 @@ TEST(Aide, ChaqueAideTientEnQuatreVingtsColonnes) {
                                                       : "\n  " + std::string(o.court) + ", " +
                                                             std::string(o.nom);
             EXPECT_NE(aide.find(nom), std::string::npos) << o.nom;
-            if (o.nature == pension::Nature::Operande)
+            if (o.nature == pension::Nature::Operande) {
                 EXPECT_NE(aide.find("\nArguments :\n"), std::string::npos);
+            }
         }
         if (c.commande == Programme) {
             EXPECT_NE(aide.find("\nCommandes :\n"), std::string::npos);

@@ -121,8 +121,9 @@ TEST(Affichage, NegatifsRefusesOuIlsSontLus) {
         EXPECT_EQ(a.erreur, c.erreur);
         EXPECT_EQ(a.valeurNegative, c.negative);
         // The explanation leaves the allowance out with the children refused.
-        if (c.ecrits == 9)
+        if (c.ecrits == 9) {
             EXPECT_FALSE(a.calcul->avecAllocation);
+        }
     }
     // Without the refusal, as the window computes them.
     const TAffichage fenetre = CalculerAffichage(Saisie("-15000", "20", "1", "1", "-1"));
