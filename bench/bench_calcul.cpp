@@ -1,6 +1,7 @@
 // Speed of the engine's routines on realistic data, beside the standard
 // library's own conversions on the same values as references.
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -81,15 +82,33 @@ const std::vector<std::string>& Entiers() {
     return v;
 }
 
-void BM_FormatMontant(benchmark::State& etat) {
-    const auto& v = Montants();
+// Doubles of every size, as the batch may meet them in its fields: a
+// magnitude uniform from 10^-4 to 10^20, either sign, so that a few take the
+// general route (from 10^18 on) or none (below 0.001).
+const std::vector<double>& ToutesTailles() {
+    static const std::vector<double> v = [] {
+        std::mt19937_64 g(1018);
+        std::uniform_real_distribution<double> exposant(-4.0, 20.0);
+        std::vector<double> r;
+        for (std::size_t i = 0; i < Taille; ++i)
+            r.push_back((i % 2 ? -1 : 1) * std::pow(10.0, exposant(g)));
+        return r;
+    }();
+    return v;
+}
+
+void BM_FormatMontant(benchmark::State& etat, const std::vector<double>& (*valeurs)(),
+                      char separateur) {
+    const auto& v = valeurs();
     std::size_t i = 0;
     for (auto _ : etat) {
-        std::string s = pension::FormatMontant(v[i++ & (Taille - 1)]);
+        std::string s = pension::FormatMontant(v[i++ & (Taille - 1)], separateur);
         benchmark::DoNotOptimize(s.data());
     }
 }
-BENCHMARK(BM_FormatMontant);
+BENCHMARK_CAPTURE(BM_FormatMontant, montants, Montants, '.');
+BENCHMARK_CAPTURE(BM_FormatMontant, montants_virgule, Montants, ',');
+BENCHMARK_CAPTURE(BM_FormatMontant, toutes_tailles, ToutesTailles, '.');
 
 void BM_FormatTaux(benchmark::State& etat) {
     const auto& v = Taux();
@@ -101,8 +120,11 @@ void BM_FormatTaux(benchmark::State& etat) {
 }
 BENCHMARK(BM_FormatTaux);
 
-void BM_Reference_to_chars(benchmark::State& etat) {
-    const auto& v = Montants();
+// The standard library's conversions of the same doubles: at the 18
+// significant digits that the general route of the number texts starts from,
+// and the shortest text that reads back the same.
+void BM_Reference_to_chars(benchmark::State& etat, const std::vector<double>& (*valeurs)()) {
+    const auto& v = valeurs();
     std::size_t i = 0;
     char tampon[32];
     for (auto _ : etat) {
@@ -112,7 +134,21 @@ void BM_Reference_to_chars(benchmark::State& etat) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Reference_to_chars);
+BENCHMARK_CAPTURE(BM_Reference_to_chars, montants, Montants);
+BENCHMARK_CAPTURE(BM_Reference_to_chars, toutes_tailles, ToutesTailles);
+
+void BM_Reference_to_chars_court(benchmark::State& etat, const std::vector<double>& (*valeurs)()) {
+    const auto& v = valeurs();
+    std::size_t i = 0;
+    char tampon[32];
+    for (auto _ : etat) {
+        auto r = std::to_chars(tampon, tampon + sizeof tampon, v[i++ & (Taille - 1)]);
+        benchmark::DoNotOptimize(r.ptr);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_Reference_to_chars_court, montants, Montants);
+BENCHMARK_CAPTURE(BM_Reference_to_chars_court, toutes_tailles, ToutesTailles);
 
 void BM_LireNombre(benchmark::State& etat) {
     const auto& v = Textes();

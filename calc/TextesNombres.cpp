@@ -1,5 +1,6 @@
 #include "TextesNombres.h"
 
+#include "Bits.h"
 #include "ChiffresDecimaux.h"
 
 #include <algorithm>
@@ -260,60 +261,162 @@ std::string FormatMontantParMotif(double x) {
 
 } // namespace detail
 
+namespace {
+
+// The amounts from 0.001 to 10^18 in fixed point, from the double's exact
+// value m / 2^q, with the two-stage rounding decided in 64-bit integers.
+//
+// Rounding the value x to 18 significant digits is rounding y = 100 x to the
+// multiples of 10^-t, where t = 16 - E and 10^(E-1) <= x < 10^E. With c the
+// whole part of y, the cent point c + 1/2 is one of those multiples, so:
+// - from c + 1/2 on, the 18 digits stay at or above it and the amount is
+//   c + 1 cents;
+// - below it, the amount is c + 1 cents exactly when y lies less than
+//   10^-t / 2 below c + 1/2. y is a dyadic fraction and c + 1/2 - 10^-t / 2
+//   is none for t >= 1: y never falls on it, no tie to break.
+// For t = 0 (from 10^15 on) the 18 digits end at the cent: the amount is y
+// rounded to nearest, ties to even.
+
+// Doubles of the powers of ten from 10^-3 to 10^15: exact from 10^0 on, and
+// below 1 each the smallest double above the power, so that x >= the entry
+// exactly when x >= the power.
+constexpr double Dix[] = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5, 1e6,
+                          1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int PremiereDecade = -3; // the exponent of Dix[0]
+
+// For each binary exponent b from -10 to 49, the decade E of 2^b
+// (10^(E-1) <= 2^b < 10^E): a binade holds at most one power of ten, so
+// its values have the decade E or E + 1.
+constexpr int PremierBinaire = -10, DernierBinaire = 49;
+struct Decades {
+    std::int8_t e[DernierBinaire - PremierBinaire + 1];
+};
+constexpr Decades DecadesDesBinades = [] {
+    Decades d{};
+    for (int b = PremierBinaire; b <= DernierBinaire; ++b) {
+        double p = 1;
+        for (int i = 0; i < b; ++i)
+            p *= 2;
+        for (int i = 0; i > b; --i)
+            p /= 2;
+        int E = PremiereDecade;
+        while (p >= Dix[E - PremiereDecade])
+            ++E;
+        d.e[b - PremierBinaire] = static_cast<std::int8_t>(E);
+    }
+    return d;
+}();
+
+// The powers of five from 5^0 to 5^19.
+struct PuissancesDeCinq {
+    std::uint64_t p[20];
+};
+constexpr PuissancesDeCinq Cinq = [] {
+    PuissancesDeCinq c{};
+    c.p[0] = 1;
+    for (int t = 1; t < 20; ++t)
+        c.p[t] = c.p[t - 1] * 5;
+    return c;
+}();
+
+// The pairs of digits from 00 to 99.
+struct PairesDeChiffres {
+    char c[200];
+};
+constexpr PairesDeChiffres Paires = [] {
+    PairesDeChiffres p{};
+    for (int i = 0; i < 100; ++i) {
+        p.c[2 * i] = static_cast<char>('0' + i / 10);
+        p.c[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return p;
+}();
+
+// The text of an amount of `unites` and `centimes` (below 100), its integer
+// part left out when it is zero.
+std::string TexteMontant(bool negatif, std::uint64_t unites, unsigned centimes, char separateur) {
+    char t[24]; // "-", at most 18 digits, the separator and two decimals
+    char* const fin = t + sizeof t;
+    char* p = fin - 3;
+    std::memcpy(p + 1, Paires.c + 2 * centimes, 2);
+    *p = separateur;
+    while (unites >= 100) {
+        p -= 2;
+        std::memcpy(p, Paires.c + 2 * (unites % 100), 2);
+        unites /= 100;
+    }
+    if (unites >= 10) {
+        p -= 2;
+        std::memcpy(p, Paires.c + 2 * unites, 2);
+    } else if (unites != 0) {
+        *--p = static_cast<char>('0' + unites);
+    }
+    if (negatif)
+        *--p = '-';
+    return std::string(p, fin);
+}
+
+// The amount x, finite with 0.001 <= |x| < 10^18.
+std::string MontantEnVirguleFixe(double x, char separateur) {
+    const std::uint64_t bits = CopieBits<std::uint64_t>(x);
+    const bool negatif = bits >> 63 != 0;
+    const int champ = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t m = (bits & ((1ull << 52) - 1)) | 1ull << 52;
+    // |x| = m / 2^q, with q from -7 (below 10^18 < 2^60) to 62 (from
+    // 0.001 > 2^-10 on).
+    const int q = 1075 - champ;
+    if (q <= 0) // a whole number: every double from 2^52 on
+        return TexteMontant(negatif, m << -q, 0, separateur);
+
+    // y = 100 |x| = P / 2^q, P below 100 x 2^53 < 2^60.
+    const std::uint64_t P = 100 * m;
+    const std::uint64_t c = P >> q;
+    const std::uint64_t r = P & ((1ull << q) - 1);
+    const std::uint64_t demi = 1ull << (q - 1);
+    // y lies d / 2^q below c + 1/2; from c + 1/2 on, d - 1 wraps round to
+    // at least 2^64 - 2^(q-1) - 1.
+    const std::uint64_t d = demi - r;
+    bool plus = r >= demi;
+    if (std::fabs(x) >= 1e15) {
+        plus = r > demi || (r == demi && (c & 1) != 0);
+    } else if (d - 1 < demi >> 3) {
+        // 0 < d <= 2^s / 8, s = q - 1: c + 1 when d 10^t < 2^s. Since
+        // 10^t >= 8^t, that needs d < 2^(s - 3t); then d 5^t is below
+        // 2^s (5/8)^t < 2^61, and d 10^t < 2^s is d 5^t < 2^(s - t).
+        const int b = champ - 1023;
+        int E = DecadesDesBinades.e[b - PremierBinaire];
+        E += std::fabs(x) >= Dix[E - PremiereDecade];
+        const int t = 16 - E;
+        const int s = q - 1;
+        plus = s >= 3 * t && (d >> (s - 3 * t)) == 0 && d * Cinq.p[t] < 1ull << (s - t);
+    }
+    const std::uint64_t centimes = c + plus;
+    if (centimes == 0)
+        return TexteMontant(false, 0, 0, separateur); // an amount that becomes zero loses its sign
+    return TexteMontant(negatif, centimes / 100, static_cast<unsigned>(centimes % 100), separateur);
+}
+
+} // namespace
+
 std::string FormatMontant(double x, char separateur) {
-    std::string texte = FormatMontant(x);
-    if (separateur != '.')
-        std::replace(texte.begin(), texte.end(), '.', separateur);
-    return texte;
+    if (x == 0)
+        return std::string("0") + separateur + "00";
+    const double a = std::fabs(x);
+    // Below 0.001 the amount always shows as ".00"; from 10^18 on, and for
+    // the non-finite values, the general route.
+    if (a < 1e-3)
+        return TexteMontant(false, 0, 0, separateur);
+    if (!(a < 1e18)) {
+        std::string texte = detail::FormatMontantParMotif(x);
+        if (separateur != '.')
+            std::replace(texte.begin(), texte.end(), '.', separateur);
+        return texte;
+    }
+    return MontantEnVirguleFixe(x, separateur);
 }
 
 std::string FormatMontant(double x) {
-    if (x == 0)
-        return "0.00";
-    if (!std::isfinite(x))
-        return detail::FormatMontantParMotif(x);
-
-    Tampon s;
-    // Whole amounts below 2^53 are exact: their digits and ".00".
-    const double a = std::fabs(x);
-    if (a < 0x1p53 && a == std::floor(a)) {
-        if (x < 0)
-            s.ajouter('-');
-        AjouterEntier(s, static_cast<std::uint64_t>(a));
-        s.ajouter(".00");
-        return std::string(s.texte());
-    }
-
-    char c[ChiffresExacts];
-    const int E = DixHuitChiffres(x, c);
-    // From 10^16 on, all 18 digits are kept and the cents may not fit in 64
-    // bits; below 0.001 the amount always shows as ".00".
-    if (E > 16)
-        return detail::FormatMontantParMotif(x);
-    if (E < -2)
-        return ".00";
-
-    // The same two-stage rounding in integer arithmetic: the digits down to
-    // the cent, plus one when the next digit of the 18 is 5 or more.
-    const int k = E + 2;
-    std::uint64_t centimes = 0;
-    for (int i = 0; i < k; ++i)
-        centimes = centimes * 10 + static_cast<unsigned>(c[i] - '0');
-    if (k < ChiffresExacts)
-        centimes += c[k] >= '5';
-    if (centimes == 0)
-        return ".00"; // an amount that becomes zero loses its sign
-
-    if (x < 0)
-        s.ajouter('-');
-    const std::uint64_t unites = centimes / 100;
-    const auto reste = static_cast<unsigned>(centimes % 100);
-    if (unites != 0)
-        AjouterEntier(s, unites);
-    s.ajouter('.');
-    s.ajouter(static_cast<char>('0' + reste / 10));
-    s.ajouter(static_cast<char>('0' + reste % 10));
-    return std::string(s.texte());
+    return FormatMontant(x, '.');
 }
 
 } // namespace pension

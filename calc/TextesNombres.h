@@ -48,7 +48,7 @@ std::string FormatTaux(double x, char separateur = '.');
 namespace detail {
 // FormatMontant by the general route: the decimal form at two decimals laid
 // out as the pattern "#.##" and completed to two decimals. FormatMontant
-// gives the same texts, faster for the amounts below 10^16.
+// gives the same texts, in fixed point below 10^18.
 std::string FormatMontantParMotif(double x);
 // TexteGeneral by the general route, from the decimal form at 15 digits.
 // TexteGeneral gives the same texts, faster for whole and half numbers.

@@ -1,11 +1,18 @@
 // Number texts: the two-stage rounding (18 significant digits to nearest,
 // ties to even, then half away from zero) and the layout of the texts.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Bits.h"
+#include "ChiffresDecimaux.h"
+#include "Pension.h"
 #include "TextesNombres.h"
 
 namespace pension {
@@ -42,6 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasTexte{"NegatifUneDecimale", -12.3, "-12.30"}, CasTexte{"Entier", 15000.0, "15000.00"},
         CasTexte{"EntierEtDemi", 15000.5, "15000.50"},
         CasTexte{"Millions", 1234567.891, "1234567.89"},
+        // Below the half cent, yet its 18 digits reach it: 1000.005 is the
+        // double 1000.00499999999999545..., whose 18 digits are 1000.00500000000000.
+        CasTexte{"SousLeDemiCentimeLesDixHuitChiffresLAtteignent", 1000.005, "1000.01"},
+        CasTexte{"SousLeDemiCentimeLesDixHuitChiffresRestentDessous", 1000.0049999999999,
+                 "1000.00"},
+        CasTexte{"MilliardSousLeDemiCentimeAtteint", 1015492380.255, "1015492380.26"},
+        CasTexte{"MilliardSousLeDemiCentimeResteDessous", 1015492380.2549999, "1015492380.25"},
         CasTexte{"QuinzeChiffres", 999999999999999.875, "999999999999999.88"},
         CasTexte{"DixPuissance15", 1e15, "1000000000000000.00"},
         CasTexte{"PremierArrondiSeulPair", 1000000000000000.125, "1000000000000000.12"},
@@ -144,45 +158,168 @@ TEST(TexteGeneral, FormesExposantEtPositionnelle) {
     EXPECT_EQ(TexteGeneral(1234.5), "1234.5");
 }
 
-TEST(Montant, VoieRapideEgaleLaVoieGenerale) {
-    // FormatMontant renders amounts below 10^16 by integer arithmetic on the
-    // 18 digits; it must give the texts of the general route everywhere,
-    // above all on and around the half cents.
+constexpr double Infini = std::numeric_limits<double>::infinity();
+
+// The fixed-point route of FormatMontant against the general route, text for
+// text, for x and -x and with both separators. Counts the doubles on which
+// the first rounding, to 18 digits, decides the cent: those whose exact value
+// lies below the cent's half but whose 18 digits reach it.
+class MontantContreMotif : public testing::Test {
+protected:
+    void verifier(double x) {
+        for (const double v : {x, -x}) {
+            std::string general = detail::FormatMontantParMotif(v);
+            comparer(v, FormatMontant(v), general);
+            std::replace(general.begin(), general.end(), '.', ',');
+            comparer(v, FormatMontant(v, ','), general);
+        }
+        decisifs_ += PremierArrondiDecide(x);
+    }
+
+    // x and its n nearest doubles on either side.
+    void verifierAutour(double x, int n) {
+        verifier(x);
+        double bas = x, haut = x;
+        for (int i = 0; i < n; ++i) {
+            bas = std::nextafter(bas, -Infini);
+            haut = std::nextafter(haut, Infini);
+            verifier(bas);
+            verifier(haut);
+        }
+    }
+
+    void TearDown() override { EXPECT_EQ(ecarts_, 0u); }
+
+    std::size_t decisifs_ = 0;
+
+private:
+    void comparer(double v, const std::string& fixe, const std::string& general) {
+        if (fixe != general && ++ecarts_ <= 10)
+            ADD_FAILURE() << std::hexfloat << v << " : " << fixe << " au lieu de " << general;
+    }
+
+    static bool PremierArrondiDecide(double x) {
+        if (!std::isfinite(x) || x == 0)
+            return false;
+        char exacts[40], dixHuit[18];
+        const int E = ChiffresSignificatifs(x, 40, exacts);
+        const int k = E + 2; // the digit after the cent's
+        return ChiffresSignificatifs(x, 18, dixHuit) == E && k >= 0 && k < 18 && exacts[k] < '5' &&
+               dixHuit[k] >= '5';
+    }
+
+    std::size_t ecarts_ = 0;
+};
+
+TEST_F(MontantContreMotif, ToutesGrandeurs) {
     std::mt19937_64 g(15000);
     std::uniform_real_distribution<double> exposant(-6.0, 19.5);
     std::uniform_int_distribution<long long> centimes(0, 99999999999);
-    std::uniform_int_distribution<int> voisins(-3, 3);
-    std::size_t ecarts = 0;
-    auto verifier = [&](double x) {
-        for (const double v : {x, -x}) {
-            const std::string rapide = FormatMontant(v);
-            const std::string general = detail::FormatMontantParMotif(v);
-            if (rapide != general && ++ecarts <= 10)
-                ADD_FAILURE() << std::hexfloat << v << " : " << rapide << " / " << general;
-        }
-    };
     for (int i = 0; i < 300000; ++i) {
         verifier(std::pow(10.0, exposant(g)));
-        // Half cents and their neighbours, one or a few units in the last
-        // place away.
-        double demi = (static_cast<double>(centimes(g)) + 0.5) / 100;
-        for (int j = voisins(g); j != 0; j += j > 0 ? -1 : 1)
-            demi = std::nextafter(demi, j > 0 ? 1e300 : 0.0);
-        verifier(demi);
         verifier(static_cast<double>(centimes(g)) / 8); // exact eighths: .125, .375 ...
     }
+    // Any bit pattern: every magnitude, the subnormals, the non-finite values.
+    for (int i = 0; i < 200000; ++i)
+        verifier(CopieBits<double>(g()));
     std::uniform_int_distribution<long long> entiers(0, 1LL << 62);
     for (int i = 0; i < 100000; ++i) {
         const long long n = entiers(g) >> (i % 62);
         verifier(static_cast<double>(n));
         verifier(static_cast<double>(n) + 0.5);
     }
-    for (double p = 1e-4; p < 1e20; p *= 10) {
-        verifier(p);
-        verifier(std::nextafter(p, 0.0));
-        verifier(std::nextafter(p, 1e300));
+}
+
+TEST_F(MontantContreMotif, MontantsDuCalcul) {
+    // Every amount the calculation shows, on cases of every kind.
+    std::mt19937_64 g(2012);
+    std::uniform_int_distribution<long> centimes(0, 40000000);
+    std::uniform_int_distribution<int> annees(0, 45), situation(0, 4), alloc(0, 1), enfants(0, 15);
+    for (int i = 0; i < 50000; ++i) {
+        const TDonneesCalcul d{static_cast<double>(centimes(g)) / 100, annees(g), situation(g),
+                               alloc(g), enfants(g)};
+        const TResultatCalcul r = CalculerPension(d);
+        for (const double v : {d.SMB5A, r.SalP, r.RSS, r.RIRG, r.MajC, r.Rev12, r.CompDif, r.NetM,
+                               r.AllocFam, r.NetMAF})
+            verifier(v);
     }
-    EXPECT_EQ(ecarts, 0u);
+}
+
+TEST_F(MontantContreMotif, DemiCentimesEtLeursVoisins) {
+    // The doubles nearest to the half cents, with 1 to 17 digits of cents,
+    // and their three neighbours on either side.
+    std::mt19937_64 g(5);
+    for (int chiffres = 1; chiffres <= 17; ++chiffres) {
+        long long bas = 1;
+        for (int i = 1; i < chiffres; ++i)
+            bas *= 10;
+        std::uniform_int_distribution<long long> centimes(bas - 1, bas * 10 - 1);
+        for (int i = 0; i < 10000; ++i)
+            verifierAutour((static_cast<double>(centimes(g)) + 0.5) / 100, 3);
+    }
+}
+
+// 1/25 modulo 2^64: each step of Newton's iteration doubles the bits found.
+constexpr std::uint64_t InverseDe25 = [] {
+    std::uint64_t i = 25;
+    for (int k = 0; k < 6; ++k)
+        i *= 2 - 25 * i;
+    return i;
+}();
+static_assert(InverseDe25 * 25 == 1);
+
+// The double m / 2^q, m taking its high bits from `haut` (2^52 <= haut <
+// 2^53, 3 <= q <= 54), whose y = 100 m / 2^q lies d / 2^q below the half of
+// its units (above it for a negative d): 100 m = 2^(q-1) - d modulo 2^q. d
+// is a multiple of 4, as 100 m is.
+double SousLeDemi(std::uint64_t haut, int q, std::int64_t d) {
+    const std::uint64_t masque = (1ull << (q - 2)) - 1;
+    const std::uint64_t reste =
+        ((1ull << (q - 1)) - static_cast<std::uint64_t>(d)) & ((1ull << q) - 1);
+    const std::uint64_t m = (haut & ~masque) | (((reste >> 2) * InverseDe25) & masque);
+    return std::ldexp(static_cast<double>(m), -q);
+}
+
+TEST_F(MontantContreMotif, SeuilDuPremierArrondi) {
+    // Below the half of a cent by less than half a unit of the 18th digit,
+    // the amount takes the next cent; that unit is 10^-t cent, t = 16 - E.
+    // On each side of that bound, for every t and every binary exponent of
+    // the amounts from 0.25 to 2^50, at a cent's half and just above it.
+    std::mt19937_64 g(1618);
+    for (int q = 3; q <= 54; ++q) {
+        const std::uint64_t demi = 1ull << (q - 1);
+        std::vector<std::int64_t> ecarts = {-8, -4, 0, 4, 8};
+        std::uint64_t p = 1;
+        for (int t = 0; t <= 19; ++t, p *= 10) {
+            const auto seuil = static_cast<std::int64_t>((demi / p) & ~3ull);
+            for (const std::int64_t pas : {-8, -4, 0, 4, 8})
+                if (seuil + pas > 0)
+                    ecarts.push_back(seuil + pas);
+        }
+        for (int i = 0; i < 100; ++i) {
+            const std::uint64_t haut = (1ull << 52) | (g() >> 12);
+            for (const std::int64_t d : ecarts)
+                verifier(SousLeDemi(haut, q, d));
+        }
+    }
+    // The draws do reach the amounts that the first rounding decides.
+    EXPECT_GT(decisifs_, 500u);
+}
+
+TEST_F(MontantContreMotif, Bornes) {
+    // The powers of ten and of two, among them the bounds of the route
+    // (0.001, 10^15 where the 18 digits end at the cent, 2^52 from which
+    // every double is whole, 10^18), with their neighbours; zero, the
+    // smallest and largest doubles, the non-finite values.
+    for (double p = 1e-6; p < 1e21; p *= 10)
+        verifierAutour(p, 4);
+    for (const double p : {1e-3, 1e15, 1e16, 1e17, 1e18})
+        verifierAutour(p, 4);
+    for (int b = -14; b <= 64; ++b)
+        verifierAutour(std::ldexp(1.0, b), 4);
+    for (const double x : {0.0, 0x1p-1074, 0x1p-1022, 1e-300, 0.005, 1e300, 0x1.fffffffffffffp1023,
+                           Infini, std::numeric_limits<double>::quiet_NaN()})
+        verifierAutour(x, 2);
 }
 
 } // namespace
