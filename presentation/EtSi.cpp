@@ -342,7 +342,9 @@ struct Evaluation {
 // abatement's cap; the floor of the net for the net before supplements; the
 // revaluation's cap for the shortfall.
 struct Reperes {
-    std::array<double, 2 * std::tuple_size_v<decltype(TBareme::bandes)>> valeurs{};
+    std::array<double, 2 * std::tuple_size_v<decltype(TBareme::bandes)> +
+                           std::tuple_size_v<decltype(TBareme::tranches)>>
+        valeurs{};
     std::size_t nombre = 0;
     constexpr void ajouter(double v) { valeurs[nombre++] = v; }
 };
@@ -413,7 +415,6 @@ public:
     bool avecAllocation() const { return avecAllocation_; }
     const std::string& erreurAllocation() const { return erreurAllocation_; }
     Entree entreeAllocation() const { return entreeAllocation_; }
-    char separateur() const { return separateur_; }
 
     Evaluation operator()(std::int64_t centimes) {
         char t[LongueurCentimes];
@@ -442,7 +443,7 @@ public:
         poser(GenreSeuil::Plancher, plancher, plancher);
         poser(GenreSeuil::PlafondRevalorisation, x.revalorisationPlafonnee,
               x.revalorisationPlafonnee);
-        const auto grandeur = [&](GenreSeuil g, double x) { e.grandeurs[Indice(g)] = x; };
+        const auto grandeur = [&](GenreSeuil g, double q) { e.grandeurs[Indice(g)] = q; };
         grandeur(GenreSeuil::SecuriteSociale, r.SalP);
         grandeur(GenreSeuil::Tranche, x.assiette);
         grandeur(GenreSeuil::Exoneration, x.assiette);
