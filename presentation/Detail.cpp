@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Affichage.h"
 #include "Disposition.h"
 #include "ReglesFenetre.h"
 #include "TextesNombres.h"
@@ -76,11 +77,12 @@ std::string DateEnFrancais(int annee, int mois, int jour) {
 }
 
 std::vector<LigneFiche> LignesDonnees(const TDonneesFiche& d) {
-    return {{Libelle("SMB5A"), d.salaire},
-            {Libelle("NBA"), d.annees},
-            {Libelle("SF"), d.situation},
-            {Libelle("AllFam"), d.allocation},
-            {Libelle("NbrEnf"), d.enfants}};
+    const std::array<const std::string*, OrdreEntrees.size()> valeurs = {
+        &d.salaire, &d.annees, &d.situation, &d.allocation, &d.enfants};
+    std::vector<LigneFiche> lignes;
+    for (std::size_t i = 0; i < OrdreEntrees.size(); ++i)
+        lignes.push_back({Libelle(NomEntree(OrdreEntrees[i])), *valeurs[i]});
+    return lignes;
 }
 
 std::vector<LigneFiche> LignesResultats(const std::array<std::string, NombreChamps>& textes) {
