@@ -308,7 +308,8 @@ std::string Detail() {
     std::string h = "<dialog class=\"detail\" id=\"detail\" aria-labelledby=\"detail-titre\">\n"
                     "  <h2 class=\"titre-boite titre-detail\" id=\"detail-titre\">" +
                     Echapper(pension::TitreDetail) +
-                    "</h2>\n  <div class=\"corps-detail\" id=\"corps-detail\">\n"
+                    "</h2>\n  <div class=\"corps-detail\" id=\"corps-detail\" tabindex=\"0\" role=\"region\" "
+                    "aria-labelledby=\"detail-titre\">\n"
                     "    <header class=\"entete-feuille\"><p class=\"titre-feuille\">" +
                     Echapper(pension::TitreFeuille()) +
                     "</p><p class=\"date-feuille\" id=\"detail-date\"></p></header>\n";
