@@ -371,10 +371,11 @@ document.addEventListener(
 window.addEventListener("resize", cacherBulle);
 
 function ecrireExplications(explications) {
-  for (const [nom, bulle] of bulles) {
-    const i = moteur.nomsChamps().indexOf(nom);
-    bulle.textContent = explications[i] ?? "";
-  }
+  moteur.nomsChamps().forEach((nom, i) => {
+    const bulle = bulles.get(nom);
+    const texte = explications[i] ?? "";
+    if (bulle.textContent !== texte) bulle.textContent = texte;
+  });
   cacherBulle();
 }
 
@@ -616,7 +617,7 @@ document.getElementById("detail-partager").addEventListener("click", () => parta
 // The address holds the inputs of the case calculated last; "Partager"
 // gives it to another application where the browser can, or copies it.
 function ecrireAdresse(fragment) {
-  history.replaceState(history.state, "", `#${fragment}`);
+  if (location.hash !== `#${fragment}`) history.replaceState(history.state, "", `#${fragment}`);
 }
 
 async function partager() {
