@@ -1,5 +1,6 @@
 // The link of a case: written from the inputs, read back, and applied to the
 // window as typing would, a refused value giving the box it gives once typed.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -74,10 +75,15 @@ TEST(Lien, ValeurManquanteLaisseLeControle) {
 }
 
 struct Refus {
+    const char* nom;
     const char* lien;
     Entree refusee;
     const char* erreur;
 };
+
+void PrintTo(const Refus& r, std::ostream* os) {
+    *os << r.lien;
+}
 
 class ValeurRefusee : public testing::TestWithParam<Refus> {};
 
@@ -94,24 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
     Lien, ValeurRefusee,
     testing::Values(
         // The exit rule's box: the text stays in the field, as typed.
-        Refus{"salaire=1.2.3&annees=32", Entree::SMB5A,
+        Refus{"salaire_trois_parties", "salaire=1.2.3&annees=32", Entree::SMB5A,
               "'1.2.3' n'est pas une valeur en virgule flottante correcte."},
-        Refus{"salaire=&annees=32", Entree::SMB5A,
+        Refus{"salaire_vide", "salaire=&annees=32", Entree::SMB5A,
               "'' n'est pas une valeur en virgule flottante correcte."},
         // Characters the key filter lets through no keyboard.
-        Refus{"salaire=40000x", Entree::SMB5A,
+        Refus{"salaire_lettre", "salaire=40000x", Entree::SMB5A,
               "'40000x' n'est pas une valeur en virgule flottante correcte."},
-        Refus{"salaire=1e5", Entree::SMB5A,
+        Refus{"salaire_exposant", "salaire=1e5", Entree::SMB5A,
               "'1e5' n'est pas une valeur en virgule flottante correcte."},
-        Refus{"salaire=%3Cb%3E", Entree::SMB5A,
+        Refus{"salaire_balisage", "salaire=%3Cb%3E", Entree::SMB5A,
               "'<b>' n'est pas une valeur en virgule flottante correcte."},
         // Codes without a meaning, as the command line refuses them.
-        Refus{"situation=7", Entree::SF,
+        Refus{"situation_hors_sens", "situation=7", Entree::SF,
               "7 n'est pas une valeur possible (0 Célibataire, 1 Marié avec Conjoint à Charge "
               "(Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf)"},
-        Refus{"allocation=oui", Entree::AllFam, "'oui' n'est pas une valeur entière correcte."},
-        Refus{"allocation=-1&situation=x", Entree::SF,
-              "'x' n'est pas une valeur entière correcte."}));
+        Refus{"allocation_mot", "allocation=oui", Entree::AllFam, "'oui' n'est pas une valeur entière correcte."},
+        Refus{"situation_lue_avant_allocation", "allocation=-1&situation=x", Entree::SF,
+              "'x' n'est pas une valeur entière correcte."}),
+    [](const testing::TestParamInfo<Refus>& info) { return std::string(info.param.nom); });
 
 TEST(Lien, LeRefusLaisseLeControleEtRemplitLesAutres) {
     const EtatLien e = AppliquerLien("salaire=abc&annees=32&situation=9&allocation=1&enfants=4");
