@@ -65,6 +65,10 @@ constexpr std::string_view NomEntree(Entree e) {
     }
 }
 
+// The five inputs in the order the Calculate command reads them.
+inline constexpr std::array<Entree, 5> OrdreEntrees = {Entree::SMB5A, Entree::NBA, Entree::SF,
+                                                       Entree::AllFam, Entree::NbrEnf};
+
 struct TAffichage {
     std::array<std::string, NombreChamps> textes; // in writing order
     std::size_t nbEcrits = 0;                     // the first nbEcrits fields were written

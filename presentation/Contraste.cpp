@@ -27,11 +27,15 @@ double Rapport(Couleur a, Couleur b) {
 Couleur Lisible(Couleur texte, Couleur fond, double minimum) {
     if (Rapport(texte, fond) >= minimum)
         return texte;
-    // Step by step towards black, every component scaled alike, which keeps
-    // the hue.
+    // Step by step towards black (or white on a dark background), every
+    // component moved alike, which keeps the hue.
+    const bool sombre = Rapport(fond, {255, 255, 255}) > Rapport(fond, {0, 0, 0});
     Couleur c = texte;
     for (int pas = 1; pas <= 255; ++pas) {
-        auto composante = [&](int v) { return static_cast<std::uint8_t>(v * (255 - pas) / 255); };
+        auto composante = [&](int v) {
+            return static_cast<std::uint8_t>(sombre ? v + (255 - v) * pas / 255
+                                                    : v * (255 - pas) / 255);
+        };
         c = {composante(texte.r), composante(texte.g), composante(texte.b)};
         if (Rapport(c, fond) >= minimum)
             break;

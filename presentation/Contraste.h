@@ -12,6 +12,9 @@ namespace pension::contraste {
 // for the enhanced level.
 inline constexpr double Minimum = 4.5;
 inline constexpr double MinimumHautContraste = 7.0;
+// Minimum contrast of graphics (a chart's bars and lines) against their
+// background.
+inline constexpr double MinimumGraphique = 3.0;
 
 // The designed background: the system button-face colour.
 inline constexpr Couleur FaceBouton{240, 240, 240};
@@ -22,9 +25,11 @@ double Luminance(Couleur c);
 // Contrast ratio of two colours, from 1 (same luminance) to 21.
 double Rapport(Couleur a, Couleur b);
 
-// The colour itself when it reaches `minimum` against the light background
-// `fond`; otherwise the nearest darker shade of the same hue that does, every
-// component scaled alike towards black.
+// The colour itself when it reaches `minimum` against the background `fond`;
+// otherwise the nearest shade of the same hue that does: darker on a light
+// background (every component scaled alike towards black), lighter on a dark
+// one (every component moved alike towards white). A dark background is one
+// white stands out from more than black.
 Couleur Lisible(Couleur texte, Couleur fond, double minimum);
 
 } // namespace pension::contraste

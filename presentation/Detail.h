@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Contraste.h"
 #include "DispositionTypes.h"
 #include "Explication.h"
 
@@ -18,6 +19,8 @@ inline constexpr std::string_view TitreDetail = "Détail du calcul";
 // (Ctrl and this letter).
 inline constexpr std::string_view CommandeDetail = "Détail du calcul…";
 inline constexpr char RaccourciDetail = 'D';
+// The shortcut as menus write it: "Ctrl+D".
+std::string TexteRaccourciDetail();
 // The detail's commands, and the name screen readers give its explanation.
 inline constexpr std::string_view CommandeCopier = "Copier";
 inline constexpr std::string_view CommandeImprimer = "Imprimer…";
@@ -28,8 +31,20 @@ inline constexpr std::string_view TitreCascade = "Du salaire principal au net";
 inline constexpr std::string_view IntertitreDonnees = "Données";
 inline constexpr std::string_view IntertitreResultats = "Résultats";
 inline constexpr std::string_view IntertitreExplication = "Explication";
+// The page's own commands: the link of the case, and what the page says once
+// a command has put something on the clipboard or could not.
+inline constexpr std::string_view CommandePartager = "Partager";
+inline constexpr std::string_view MessageFicheCopiee =
+    "Les données, les résultats et l'explication sont copiés.";
+inline constexpr std::string_view MessageLienCopie = "Le lien de ce cas est copié.";
+inline constexpr std::string_view MessageCopieImpossible =
+    "Le presse-papiers n'est pas accessible depuis cette page.";
 // The title of the printed sheet.
 std::string TitreFeuille();
+
+// A date as French writes it: "1er janvier 2027", "15 décembre 2026"
+// (month 1 to 12).
+std::string DateEnFrancais(int annee, int mois, int jour);
 
 // A captioned row of the sheet.
 struct LigneFiche {
@@ -49,6 +64,22 @@ std::vector<LigneFiche> LignesDonnees(const TDonneesFiche& donnees);
 // there; a field that was not written shows a dash.
 std::vector<LigneFiche> LignesResultats(const std::array<std::string, NombreChamps>& textes);
 
+// What the detail copies: the inputs as given, the texts of the ten fields
+// (empty where a field was not written) and the explanation.
+struct TFiche {
+    TDonneesFiche donnees;
+    std::array<std::string, NombreChamps> resultats;
+    std::vector<TEtape> etapes;
+};
+// As plain text: the sheet's title, then the inputs and the results one a
+// line, caption and value separated by a tab (a spreadsheet takes them as
+// two columns), then the explanation, one step a line.
+std::string TexteFiche(const TFiche& fiche);
+// As an HTML table that a spreadsheet or a mail keeps as a table: a heading
+// row for the title and for each part, then a caption and a value a row (a
+// step's name and sentence for the explanation).
+std::string HtmlFiche(const TFiche& fiche);
+
 // The bars of the waterfall: the main pension as a starting total, each
 // deduction going down, each supplement going up, the net as a subtotal,
 // then the allowance going up and the net with the allowance (left out when
@@ -64,15 +95,44 @@ struct Barre {
 };
 std::vector<Barre> BarresCascade(const TCalculDetaille& calcul);
 
+// The levels the waterfall's vertical scale spans: from the lowest level
+// (or 0) to the highest (or 0); a span of 1 from 0 when the levels give none
+// (all nil, or not finite).
+struct EtendueCascade {
+    double bas = 0;
+    double haut = 1;
+};
+EtendueCascade Etendue(const std::vector<Barre>& barres);
+
 // The amount of a bar as the fields show amounts, signed for a step.
 std::string EtiquetteBarre(const Barre& barre);
 
-// The colour of a kind of bar, and the legend's words for it.
+// The waterfall told in words, for screen readers: each bar's name and
+// amount, "Salaire principal 32000.00, Sécurité sociale −640.00, …".
+std::string DescriptionCascade(const std::vector<Barre>& barres);
+
+// The colour of a kind of bar as designed (on paper), and the legend's words
+// for it.
 Couleur CouleurBarre(GenreBarre genre);
 inline constexpr std::array<std::pair<GenreBarre, std::string_view>, 3> LegendeCascade = {{
     {GenreBarre::Total, "Montant"},
     {GenreBarre::Baisse, "Retenue (en baisse)"},
     {GenreBarre::Hausse, "Supplément (en hausse)"},
 }};
+
+
+// The colours the waterfall is drawn in on a background: its texts (amounts,
+// names, legend) in the readable shade of the text colour, the zero line, the
+// connectors and the bars in the nearest shades of their designed colours
+// that stand out from the background as graphics must
+// (contraste::MinimumGraphique). On paper (white, black text) they are the
+// designed colours.
+struct CouleursCascade {
+    Couleur fond, texte, axe, liaison;
+    std::array<Couleur, 3> barres; // by GenreBarre
+    Couleur barre(GenreBarre genre) const { return barres[static_cast<std::size_t>(genre)]; }
+};
+CouleursCascade CouleursCascadeSur(Couleur fond, Couleur texte, double minimum);
+CouleursCascade CouleursPapier();
 
 } // namespace pension

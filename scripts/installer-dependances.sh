@@ -79,11 +79,14 @@ PAQUETS_PLATEFORMES=(
 # to WebAssembly with the command-line calculator and the tests (GoogleTest's
 # sources, built for WebAssembly), Node.js to run them and the
 # page's tests, npm for the pinned test packages, Chromium driven headless by
-# the end-to-end tests.
+# the end-to-end tests, poppler-utils to read back the sheet it prints.
 PAQUETS_WEB=(
   g++ cmake ninja-build python3 nlohmann-json3-dev googletest
   emscripten chromium
   fonts-liberation2 fonts-dejavu-core
+  # the detail's A4 sheet, printed by Chromium, read back by the page's tests
+  # (pdftotext, pdfinfo)
+  poppler-utils
 )
 # Node.js and npm from Debian, unless the machine already has both (from
 # another source whose packages Debian's npm would conflict with).

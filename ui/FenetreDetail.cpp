@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include "Explication.h"
 #include "ReglesFenetre.h"
 #include "TextesNombres.h"
+#include "Theme.h"
 
 namespace {
 
@@ -53,9 +55,14 @@ const QString TitreCascade = Q(pension::TitreCascade);
 using pension::Barre;
 using pension::GenreBarre;
 
-QColor Couleur(GenreBarre genre) {
-    const pension::Couleur c = pension::CouleurBarre(genre);
+QColor Couleur(pension::Couleur c) {
     return QColor(c.r, c.g, c.b);
+}
+
+pension::Couleur Couleur(const QColor& couleur) {
+    const QColor c = couleur.toRgb();
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
 }
 
 QString Etiquette(const Barre& b) {
@@ -150,39 +157,35 @@ QString HtmlFeuille(const TFicheCalcul& f, const QDate& date) {
 class EchelleVerticale {
 public:
     EchelleVerticale(const std::vector<Barre>& barres, double haut, double bas)
-        : haut_(haut), bas_(bas) {
-        for (const Barre& b : barres) {
-            min_ = std::min({min_, b.debut, b.fin});
-            max_ = std::max({max_, b.debut, b.fin});
-        }
-        etendue_ = max_ - min_;
-        if (!(etendue_ > 0) || !std::isfinite(etendue_))
-            etendue_ = 1;
-    }
+        : haut_(haut), bas_(bas), etendue_(pension::Etendue(barres)) {}
     double operator()(double v) const {
-        const double t = std::isfinite(v) ? (v - min_) / etendue_ : 0;
+        const double t =
+            std::isfinite(v) ? (v - etendue_.bas) / (etendue_.haut - etendue_.bas) : 0;
         return bas_ - std::clamp(t, 0.0, 1.0) * (bas_ - haut_);
     }
 
 private:
     double haut_, bas_;
-    double min_ = 0, max_ = 0, etendue_ = 1;
+    pension::EtendueCascade etendue_;
 };
 
 // The legend of the waterfall, on one line at the top of `cadre`, in the
-// painter's font. Returns the height it takes.
-double DessinerLegende(QPainter& p, const QRectF& cadre) {
+// painter's font. Returns the height it takes; adds the places of its words
+// to `zones`.
+double DessinerLegende(QPainter& p, const QRectF& cadre, const pension::CouleursCascade& couleurs,
+                       std::vector<QRectF>& zones) {
     const QFontMetricsF mesure(p.font());
     double x = cadre.left();
     const double carre = mesure.height() * 0.7;
     const double y = cadre.top() + (mesure.height() - carre) / 2;
     for (const auto& [genre, mots] : pension::LegendeCascade) {
         const QString texte = Q(mots);
-        p.fillRect(QRectF(x, y, carre, carre), Couleur(genre));
+        p.fillRect(QRectF(x, y, carre, carre), Couleur(couleurs.barre(genre)));
         x += carre + mesure.height() * 0.35;
-        p.setPen(Qt::black);
-        p.drawText(QRectF(x, cadre.top(), mesure.horizontalAdvance(texte) + 2, mesure.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, texte);
+        p.setPen(Couleur(couleurs.texte));
+        const QRectF place(x, cadre.top(), mesure.horizontalAdvance(texte) + 2, mesure.height());
+        p.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, texte);
+        zones.push_back(place);
         x += mesure.horizontalAdvance(texte) + mesure.height() * 1.2;
     }
     return mesure.height() * 1.6;
@@ -191,12 +194,23 @@ double DessinerLegende(QPainter& p, const QRectF& cadre) {
 } // namespace
 
 QString DateEnFrancais(const QDate& date) {
-    const QLocale francais(QLocale::French, QLocale::France);
-    const QString jour = date.day() == 1 ? QStringLiteral("1er") : QString::number(date.day());
-    return jour + QLatin1Char(' ') + francais.toString(date, QStringLiteral("MMMM yyyy"));
+    return Q(pension::DateEnFrancais(date.year(), date.month(), date.day()));
 }
 
-void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDetaille& calcul) {
+pension::TFiche Fiche(const TFicheCalcul& f) {
+    pension::TFiche fiche{
+        {U8(f.salaire), U8(f.annees), U8(f.situation), U8(f.allocation), U8(f.enfants)},
+        {},
+        f.calcul.etapes};
+    for (std::size_t i = 0; i < fiche.resultats.size(); ++i)
+        fiche.resultats[i] = U8(f.resultats[i]);
+    return fiche;
+}
+
+std::vector<QRectF> DessinerCascade(QPainter& p, const QRectF& cadre,
+                                    const pension::TCalculDetaille& calcul,
+                                    const pension::CouleursCascade& couleurs) {
+    std::vector<QRectF> zones;
     const std::vector<Barre> barres = pension::BarresCascade(calcul);
     const QFont police = p.font();
     const int taille = std::max(5, police.pixelSize() > 0 ? police.pixelSize() : 12);
@@ -221,19 +235,19 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
     p.setRenderHint(QPainter::Antialiasing, true);
 
     p.setFont(Taille(police, taille));
-    const double hauteurLegende = DessinerLegende(p, cadre);
+    const double hauteurLegende = DessinerLegende(p, cadre, couleurs, zones);
 
     const double haut = cadre.top() + hauteurLegende + hauteurMontant * 1.2;
     const double bas = cadre.bottom() - hauteurNom * 3 - hauteurMontant * 0.5;
     if (bas <= haut) {
         p.restore();
-        return;
+        return zones;
     }
 
     const EchelleVerticale y(barres, haut, bas);
 
     // The zero line.
-    p.setPen(QPen(QColor(0x88, 0x88, 0x88), 0));
+    p.setPen(QPen(Couleur(couleurs.axe), 0));
     p.drawLine(QPointF(cadre.left(), y(0)), QPointF(cadre.right(), y(0)));
 
     for (std::size_t i = 0; i < barres.size(); ++i) {
@@ -243,7 +257,7 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
         const double y1 = y(b.debut), y2 = y(b.fin);
         const double sommet = std::min(y1, y2);
         const double hauteur = std::abs(y2 - y1);
-        const QColor couleur = Couleur(b.genre);
+        const QColor couleur = Couleur(couleurs.barre(b.genre));
         if (hauteur >= 1) {
             p.fillRect(QRectF(gauche, sommet, largeurBarre, hauteur), couleur);
         } else {
@@ -254,22 +268,27 @@ void DessinerCascade(QPainter& p, const QRectF& cadre, const pension::TCalculDet
 
         // The connector to the next bar, at the level this one ends.
         if (i + 1 < barres.size()) {
-            QPen trait(QColor(0x77, 0x77, 0x77), 0, Qt::DashLine);
+            QPen trait(Couleur(couleurs.liaison), 0, Qt::DashLine);
             p.setPen(trait);
             p.drawLine(QPointF(gauche + largeurBarre, y2), QPointF(gauche + fente, y2));
         }
 
-        p.setPen(Qt::black);
+        p.setPen(Couleur(couleurs.texte));
         p.setFont(policeMontant);
+        QRectF place;
         p.drawText(QRectF(cadre.left() + fente * static_cast<double>(i),
                           sommet - hauteurMontant * 1.15, fente, hauteurMontant),
-                   Qt::AlignHCenter | Qt::AlignBottom, etiquettes[static_cast<qsizetype>(i)]);
+                   Qt::AlignHCenter | Qt::AlignBottom, etiquettes[static_cast<qsizetype>(i)],
+                   &place);
+        zones.push_back(place);
         p.setFont(policeNom);
         p.drawText(QRectF(cadre.left() + fente * static_cast<double>(i), bas + hauteurMontant * 0.4,
                           fente, hauteurNom * 3),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Q(b.nom));
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Q(b.nom), &place);
+        zones.push_back(place);
     }
     p.restore();
+    return zones;
 }
 
 void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
@@ -306,8 +325,9 @@ void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
     const double hauteurCascade = std::clamp(page.height() - hauteurTexte, 0.0, hauteurCascadeMax);
     p.save();
     p.setFont(Taille(police, std::round(10 * echelle)));
+    // Paper stays light whatever the screen's theme.
     DessinerCascade(p, QRectF(page.left(), page.top() + hauteurTexte, page.width(), hauteurCascade),
-                    fiche.calcul);
+                    fiche.calcul, pension::CouleursPapier());
     p.restore();
 }
 
@@ -316,10 +336,7 @@ void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
 TGraphiqueCascade::TGraphiqueCascade(const pension::TCalculDetaille& calcul, QWidget* parent)
     : QWidget(parent), calcul_(calcul) {
     setAccessibleName(TitreCascade);
-    QStringList description;
-    for (const Barre& b : pension::BarresCascade(calcul))
-        description << Q(b.nom) + QStringLiteral(" ") + Etiquette(b);
-    setAccessibleDescription(description.join(QStringLiteral(", ")));
+    setAccessibleDescription(Q(pension::DescriptionCascade(pension::BarresCascade(calcul))));
     setMinimumSize(560, 240);
 }
 
@@ -327,14 +344,22 @@ QSize TGraphiqueCascade::sizeHint() const {
     return {760, 300};
 }
 
+pension::CouleursCascade TGraphiqueCascade::couleurs() const {
+    const QPalette& theme = palette();
+    return pension::CouleursCascadeSur(Couleur(theme.color(QPalette::Active, QPalette::Base)),
+                                       Couleur(theme.color(QPalette::Active, QPalette::Text)),
+                                       theme::MinimumPour(theme));
+}
+
 void TGraphiqueCascade::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+    const pension::CouleursCascade c = couleurs();
+    p.fillRect(rect(), Couleur(c.fond));
     QFont police = font();
     police.setPixelSize(QFontInfo(font()).pixelSize());
     p.setFont(police);
     const double marge = QFontMetricsF(police).height() * 0.6;
-    DessinerCascade(p, QRectF(rect()).adjusted(marge, marge, -marge, -marge), calcul_);
+    zonesTexte_ = DessinerCascade(p, QRectF(rect()).adjusted(marge, marge, -marge, -marge), calcul_, c);
 }
 
 // ---------------------------------------------------------------- window
@@ -381,7 +406,11 @@ QString TFenetreDetail::texte() const {
 }
 
 void TFenetreDetail::CopierClick() {
-    QApplication::clipboard()->setText(texte());
+    const pension::TFiche fiche = Fiche(fiche_);
+    auto* donnees = new QMimeData;
+    donnees->setText(Q(pension::TexteFiche(fiche)));
+    donnees->setHtml(Q(pension::HtmlFiche(fiche)));
+    QApplication::clipboard()->setMimeData(donnees);
 }
 
 bool TFenetreDetail::Imprimer(QPagedPaintDevice& imprimante) const {

@@ -9,8 +9,10 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 #include "Affichage.h"
+#include "Detail.h"
 
 class QPainter;
 class QPagedPaintDevice;
@@ -31,14 +33,21 @@ struct TFicheCalcul {
     pension::TCalculDetaille calcul;
 };
 
+// The sheet in the front model's terms: the inputs, the ten texts and the
+// explanation, which the detail copies.
+pension::TFiche Fiche(const TFicheCalcul& fiche);
+
 // Draws the waterfall into `cadre` with the painter's font as its largest
-// text: the main pension as a starting bar, each deduction going down, each
-// supplement going up, the net as a subtotal, the allowance going up and the
-// net with the allowance as the last bar (without the allowance when the
-// children count was refused). Each bar carries its amount as the fields
-// show amounts. Works on any paint device.
-void DessinerCascade(QPainter& peintre, const QRectF& cadre,
-                     const pension::TCalculDetaille& calcul);
+// text, in `couleurs` (its background is the caller's to fill): the main
+// pension as a starting bar, each deduction going down, each supplement
+// going up, the net as a subtotal, the allowance going up and the net with
+// the allowance as the last bar (without the allowance when the children
+// count was refused). Each bar carries its amount as the fields show
+// amounts. Works on any paint device. Gives the places of the texts it drew
+// (legend, amounts, names).
+std::vector<QRectF> DessinerCascade(QPainter& peintre, const QRectF& cadre,
+                                    const pension::TCalculDetaille& calcul,
+                                    const pension::CouleursCascade& couleurs);
 
 // Draws the whole sheet into `page` (in points): the title, the date, the
 // inputs, the ten results, the explanation and the waterfall, the font
@@ -49,17 +58,23 @@ void DessinerFeuille(QPainter& peintre, const QRectF& page, const TFicheCalcul& 
 // The date as French writes it: "1er janvier 2027", "15 décembre 2026".
 QString DateEnFrancais(const QDate& date);
 
-// The waterfall as a widget.
+// The waterfall as a widget, in the colours of its palette: on the field
+// background of the theme, its texts as readable as the theme asks.
 class TGraphiqueCascade : public QWidget {
 public:
     TGraphiqueCascade(const pension::TCalculDetaille& calcul, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // The colours it is drawn in under its palette.
+    pension::CouleursCascade couleurs() const;
+    // The places of the texts drawn last, in its coordinates.
+    const std::vector<QRectF>& zonesTexte() const { return zonesTexte_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     pension::TCalculDetaille calcul_;
+    std::vector<QRectF> zonesTexte_;
 };
 
 class TFenetreDetail : public QDialog {
@@ -72,7 +87,9 @@ public:
     // The explanation as shown, one step a line.
     QString texte() const;
 
-    // Commands of the buttons.
+    // Commands of the buttons. Copying puts the inputs, the ten results with
+    // their captions and the explanation on the clipboard, as plain text and
+    // as an HTML table.
     void CopierClick();
     void ImprimerClick();
     void EnregistrerPdfClick();

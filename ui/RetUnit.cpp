@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -78,6 +79,20 @@ std::string U8(const QString& s) {
 
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The copy command of an edit's standard context menu, whatever its
+// language: the toolkit writes its shortcut after a tab. Named "edit-copy",
+// as the toolkit names the icon it gives it.
+QAction* ActionCopier(QMenu& menu) {
+    const QString raccourci =
+        QLatin1Char('\t') + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+    for (QAction* action : menu.actions())
+        if (action->text().endsWith(raccourci)) {
+            action->setObjectName(QStringLiteral("edit-copy"));
+            return action;
+        }
+    return nullptr;
 }
 
 } // namespace
@@ -434,6 +449,15 @@ bool TRetCalc::eventFilter(QObject* objet, QEvent* event) {
             menu->setLayoutDirection(Qt::LeftToRight);
             const auto champs = champsResultat();
             if (std::find(champs.begin(), champs.end(), edition) != champs.end()) {
+                // With nothing selected, "Copier" copies the whole value.
+                QAction* copier = ActionCopier(*menu);
+                if (copier != nullptr && !edition->hasSelectedText()) {
+                    copier->disconnect();
+                    copier->setEnabled(!edition->text().isEmpty());
+                    connect(copier, &QAction::triggered, edition, [edition] {
+                        QApplication::clipboard()->setText(edition->text());
+                    });
+                }
                 menu->addSeparator();
                 menu->addAction(actionDetail_);
             }

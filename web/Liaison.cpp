@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Affichage.h"
+#include "Detail.h"
+#include "Disposition.h"
 #include "Erreurs.h"
+#include "Lien.h"
 #include "ReglesFenetre.h"
 
 using emscripten::val;
@@ -161,31 +165,224 @@ val Completer(const val& liste, const val& texte, int selDebut, int selFin, cons
     return resultat;
 }
 
+// The inputs of a calculation as the page gives them.
+struct Entrees {
+    std::string salaire, annees, situation, allocation, enfants;
+    bool anneesChoisies = true;
+    int sf = -1, allFam = -1;
+};
+
+Entrees LireEntrees(const val& salaire, const val& annees, bool anneesChoisies, int sf,
+                    int allocation, const val& enfants) {
+    return {LireUtf8(salaire), LireUtf8(annees), std::to_string(sf), std::to_string(allocation),
+            LireUtf8(enfants),  anneesChoisies,  sf,                 allocation};
+}
+
+pension::TAffichage Affichage(const Entrees& e) {
+    pension::TSaisie saisie;
+    saisie.SMB5A = e.salaire;
+    saisie.NBA = e.annees;
+    saisie.NBAChoisi = e.anneesChoisies;
+    saisie.SF = e.situation;
+    saisie.AllFam = e.allocation;
+    saisie.NbrEnf = e.enfants;
+    return pension::CalculerAffichage(saisie, /*detail=*/true);
+}
+
+// The text of a radio group's entry, as the sheet names the choice.
+std::string Entree(std::string_view groupe, int index) {
+    const auto entrees = pension::disposition::Nomme(groupe).entrees;
+    return index >= 0 && static_cast<std::size_t>(index) < entrees.size()
+               ? std::string(entrees[static_cast<std::size_t>(index)])
+               : std::string();
+}
+
+// The Calculate command: the message, the texts written in writing order,
+// the error box's text, and the explanation of each field written (the
+// window's tooltips).
 val Calculer(const val& salaire, const val& annees, bool anneesChoisies, int sf, int allocation,
              const val& enfants) {
-    const std::string texteSalaire = LireUtf8(salaire);
-    const std::string texteAnnees = LireUtf8(annees);
-    const std::string texteEnfants = LireUtf8(enfants);
-    const std::string situation = std::to_string(sf);
-    const std::string allFam = std::to_string(allocation);
-    pension::TSaisie saisie;
-    saisie.SMB5A = texteSalaire;
-    saisie.NBA = texteAnnees;
-    saisie.NBAChoisi = anneesChoisies;
-    saisie.SF = situation;
-    saisie.AllFam = allFam;
-    saisie.NbrEnf = texteEnfants;
-    const pension::TAffichage a = pension::CalculerAffichage(saisie);
-
+    const pension::TAffichage a =
+        Affichage(LireEntrees(salaire, annees, anneesChoisies, sf, allocation, enfants));
     val resultat = val::object();
     resultat.set("message",
                  Texte(a.anneesManquantes ? pension::MessageAnneesManquantes : std::string_view()));
     val textes = val::array();
-    for (std::size_t i = 0; i < a.nbEcrits; ++i)
+    val explications = val::array();
+    for (std::size_t i = 0; i < a.nbEcrits; ++i) {
         textes.call<void>("push", Texte(a.textes[i]));
+        explications.call<void>(
+            "push", Texte(a.calcul ? pension::ExplicationChamp(a.calcul->etapes,
+                                                               static_cast<pension::Champ>(i))
+                                   : std::string()));
+    }
     resultat.set("textes", textes);
+    resultat.set("explications", explications);
     resultat.set("erreur", Texte(a.erreur));
     return resultat;
+}
+
+const char* NomGenre(pension::GenreBarre g) {
+    switch (g) {
+    case pension::GenreBarre::Total:
+        return "total";
+    case pension::GenreBarre::Baisse:
+        return "baisse";
+    case pension::GenreBarre::Hausse:
+        return "hausse";
+    }
+    return "";
+}
+
+val Hexa(pension::Couleur c) {
+    char t[8];
+    std::snprintf(t, sizeof t, "#%02x%02x%02x", c.r, c.g, c.b);
+    return val(std::string(t));
+}
+
+val Lignes(const std::vector<pension::LigneFiche>& lignes) {
+    val tableau = val::array();
+    for (const pension::LigneFiche& l : lignes) {
+        val ligne = val::object();
+        ligne.set("libelle", Texte(l.libelle));
+        ligne.set("valeur", Texte(l.valeur));
+        tableau.call<void>("push", ligne);
+    }
+    return tableau;
+}
+
+// The detail of a calculation, for the page's detail view: the sheet's rows,
+// the explanation's steps and its text, the waterfall's bars (kind, levels,
+// label, colour), scale, legend and description, and what copying puts on
+// the clipboard (text and HTML table). Null when the inputs give no
+// calculation.
+val Detail(const val& salaire, const val& annees, bool anneesChoisies, int sf, int allocation,
+           const val& enfants) {
+    const Entrees e = LireEntrees(salaire, annees, anneesChoisies, sf, allocation, enfants);
+    const pension::TAffichage a = Affichage(e);
+    if (!a.calcul)
+        return val::null();
+    pension::TFiche fiche{{e.salaire, e.annees, Entree("SF", e.sf), Entree("AllFam", e.allFam),
+                           e.enfants},
+                          {},
+                          a.calcul->etapes};
+    for (std::size_t i = 0; i < a.nbEcrits; ++i)
+        fiche.resultats[i] = a.textes[i];
+
+    val d = val::object();
+    d.set("donnees", Lignes(pension::LignesDonnees(fiche.donnees)));
+    d.set("resultats", Lignes(pension::LignesResultats(fiche.resultats)));
+    val etapes = val::array();
+    for (const pension::TEtape& t : a.calcul->etapes) {
+        val etape = val::object();
+        etape.set("nom", Texte(t.nom));
+        etape.set("montant", Texte(t.montant));
+        etape.set("phrase", Texte(t.phrase));
+        etapes.call<void>("push", etape);
+    }
+    d.set("etapes", etapes);
+    d.set("explication", Texte(pension::TexteExplication(a.calcul->etapes)));
+
+    const pension::CouleursCascade couleurs = pension::CouleursPapier();
+    const std::vector<pension::Barre> barres = pension::BarresCascade(*a.calcul);
+    val liste = val::array();
+    for (const pension::Barre& b : barres) {
+        val barre = val::object();
+        barre.set("nom", Texte(b.nom));
+        barre.set("genre", val(NomGenre(b.genre)));
+        barre.set("debut", b.debut);
+        barre.set("fin", b.fin);
+        barre.set("etiquette", Texte(pension::EtiquetteBarre(b)));
+        barre.set("couleur", Hexa(couleurs.barre(b.genre)));
+        liste.call<void>("push", barre);
+    }
+    d.set("barres", liste);
+    const pension::EtendueCascade etendue = pension::Etendue(barres);
+    val echelle = val::object();
+    echelle.set("bas", etendue.bas);
+    echelle.set("haut", etendue.haut);
+    d.set("etendue", echelle);
+    val legende = val::array();
+    for (const auto& [genre, mots] : pension::LegendeCascade) {
+        val entree = val::object();
+        entree.set("genre", val(NomGenre(genre)));
+        entree.set("mots", Texte(mots));
+        entree.set("couleur", Hexa(couleurs.barre(genre)));
+        legende.call<void>("push", entree);
+    }
+    d.set("legende", legende);
+    val teintes = val::object();
+    teintes.set("fond", Hexa(couleurs.fond));
+    teintes.set("texte", Hexa(couleurs.texte));
+    teintes.set("axe", Hexa(couleurs.axe));
+    teintes.set("liaison", Hexa(couleurs.liaison));
+    d.set("couleurs", teintes);
+    d.set("description", Texte(pension::DescriptionCascade(barres)));
+    d.set("titreCascade", Texte(pension::TitreCascade));
+    d.set("texte", Texte(pension::TexteFiche(fiche)));
+    d.set("html", Texte(pension::HtmlFiche(fiche)));
+    return d;
+}
+
+// What the page says once a command has put something on the clipboard, or
+// could not.
+val Messages() {
+    val m = val::object();
+    m.set("ficheCopiee", Texte(pension::MessageFicheCopiee));
+    m.set("lienCopie", Texte(pension::MessageLienCopie));
+    m.set("copieImpossible", Texte(pension::MessageCopieImpossible));
+    m.set("titreFeuille", Texte(pension::TitreFeuille()));
+    m.set("raccourciDetail", Texte(std::string(1, pension::RaccourciDetail)));
+    return m;
+}
+
+val DateEnFrancais(int annee, int mois, int jour) {
+    return Texte(pension::DateEnFrancais(annee, mois, jour));
+}
+
+val EtatComboJs(const pension::EtatCombo& e) {
+    val r = val::object();
+    r.set("texte", Texte(e.texte));
+    r.set("selDebut", static_cast<unsigned>(e.selDebut));
+    r.set("selFin", static_cast<unsigned>(e.selFin));
+    r.set("index", e.index);
+    return r;
+}
+
+// The parameters of a case's link, with the input each gives and its
+// meaning.
+val ParametresLien() {
+    val tableau = val::array();
+    for (const pension::ParametreLien& p : pension::ParametresLien) {
+        val parametre = val::object();
+        parametre.set("nom", Texte(p.nom));
+        parametre.set("entree", Texte(pension::NomEntree(p.entree)));
+        parametre.set("sens", Texte(p.sens));
+        tableau.call<void>("push", parametre);
+    }
+    return tableau;
+}
+
+val EcrireLien(const val& salaire, const val& annees, int sf, int allocation, const val& enfants) {
+    return Texte(pension::EcrireLien({LireUtf8(salaire), LireUtf8(annees), sf, allocation,
+                                      LireUtf8(enfants)}));
+}
+
+// The window as the address's link leaves it: each control's new state
+// (null where it stays as it starts), the box of the first value refused and
+// whether the window then calculates.
+val AppliquerLien(const val& fragment) {
+    const pension::EtatLien e = pension::AppliquerLien(LireUtf8(fragment));
+    val r = val::object();
+    r.set("present", e.present);
+    r.set("salaire", e.salaire ? Texte(*e.salaire) : val::null());
+    r.set("annees", e.annees ? EtatComboJs(*e.annees) : val::null());
+    r.set("situation", e.situation ? val(*e.situation) : val::null());
+    r.set("allocation", e.allocation ? val(*e.allocation) : val::null());
+    r.set("enfants", e.enfants ? EtatComboJs(*e.enfants) : val::null());
+    r.set("erreur", Texte(e.erreur));
+    r.set("calculer", e.calculer());
+    return r;
 }
 
 } // namespace
@@ -209,4 +406,10 @@ EMSCRIPTEN_BINDINGS(calcul_pension) {
     emscripten::function("regleAllocation", &RegleAllocation);
     emscripten::function("completer", &Completer);
     emscripten::function("calculer", &Calculer);
+    emscripten::function("detail", &Detail);
+    emscripten::function("messages", &Messages);
+    emscripten::function("dateEnFrancais", &DateEnFrancais);
+    emscripten::function("parametresLien", &ParametresLien);
+    emscripten::function("ecrireLien", &EcrireLien);
+    emscripten::function("appliquerLien", &AppliquerLien);
 }

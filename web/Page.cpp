@@ -8,8 +8,10 @@
 #include "Affichage.h"
 #include "Champs.h"
 #include "Contraste.h"
+#include "Detail.h"
 #include "Disposition.h"
 #include "ReglesFenetre.h"
+#include "UneColonne.h"
 
 namespace page {
 
@@ -188,7 +190,9 @@ private:
 
     void cadre(const Controle& c, int r) {
         const std::string id = S(c.nom);
-        ligne(r, "<fieldset class=\"groupe\" id=\"" + id + "\"" + (c.actif ? "" : " disabled") + ">");
+        // A frame that names a control stands as its caption in one column.
+        ligne(r, "<fieldset class=\"groupe" + std::string(NommeUnControle(c) ? " nomme" : "") +
+                     "\" id=\"" + id + "\"" + (c.actif ? "" : " disabled") + ">");
         ligne(r + 2, "<legend" + (NommeUnControle(c) ? " id=\"" + id + "-titre\"" : std::string()) +
                          ">" + Echapper(c.texte) + "</legend>");
         for (const Controle* e : EnfantsDansLOrdre(c.nom))
@@ -216,7 +220,11 @@ private:
                         "\" id=\"" + S(c.nom) + "\" type=\"text\" value=\"" + Echapper(c.texte) +
                         "\" maxlength=\"" + std::to_string(pension::LongueurMaximaleTexte) + "\"";
         // An edit one types in takes an amount: digits and the decimal point.
-        e += c.lectureSeule ? " readonly"
+        // A result field is described by its explanation once calculated, and
+        // opens the detail by its shortcut.
+        e += c.lectureSeule ? " readonly aria-describedby=\"" + S(c.nom) +
+                                  "-explication\" aria-keyshortcuts=\"Control+" +
+                                  std::string(1, pension::RaccourciDetail) + "\""
                             : " inputmode=\"decimal\" autocomplete=\"off\" spellcheck=\"false\"";
         if (!nom.empty())
             e += " aria-labelledby=\"" + nom + "\"";
@@ -245,6 +253,78 @@ private:
     std::string h_;
 };
 
+std::string Bouton(std::string_view id, std::string_view texte, std::string_view attributs = {}) {
+    return "<button type=\"button\" class=\"bouton\" id=\"" + S(id) + "\"" +
+           (attributs.empty() ? std::string() : " " + S(attributs)) + ">" + Echapper(texte) +
+           "</button>";
+}
+
+// The page's own commands, under the window: the detail of the last
+// calculation and the link of the case; and where the page says what a
+// command did.
+std::string Commandes() {
+    return "<div class=\"commandes-page\" id=\"commandes-page\">\n  " +
+           Bouton("ouvrir-detail", pension::CommandeDetail,
+                  "disabled aria-keyshortcuts=\"Control+" +
+                      std::string(1, pension::RaccourciDetail) + "\"") +
+           "\n  " + Bouton("partager", pension::CommandePartager) +
+           "\n</div>\n<p class=\"annonce\" id=\"annonce\" role=\"status\"></p>";
+}
+
+// The explanation of each result field, which describes it for screen
+// readers and shows as its tooltip.
+std::string Bulles() {
+    std::string h = "<div class=\"bulles\">\n";
+    for (const std::string_view champ : pension::NomsChamps)
+        h += "  <div class=\"bulle\" id=\"" + S(champ) + "-explication\" role=\"tooltip\" hidden></div>\n";
+    return h + "</div>";
+}
+
+// The context menu of a result field.
+std::string Menu() {
+    return "<div class=\"menu\" id=\"menu-champ\" role=\"menu\" hidden>\n"
+           "  <button type=\"button\" role=\"menuitem\" tabindex=\"-1\" data-commande=\"copier\">" +
+           Echapper(pension::CommandeCopier) +
+           "</button>\n"
+           "  <button type=\"button\" role=\"menuitem\" tabindex=\"-1\" data-commande=\"detail\" "
+           "aria-keyshortcuts=\"Control+" +
+           std::string(1, pension::RaccourciDetail) + "\">" + Echapper(pension::CommandeDetail) +
+           "<span class=\"raccourci\" aria-hidden=\"true\">" +
+           Echapper(pension::TexteRaccourciDetail()) + "</span></button>\n</div>";
+}
+
+// The detail of a calculation: the sheet (its title and date, the inputs,
+// the results) and its views, each a section the page fills from the
+// module (the explanation, the waterfall), and the detail's commands. Print
+// takes the sheet and its views, on one A4 page.
+std::string Detail() {
+    struct Vue {
+        std::string_view id, titre;
+    };
+    const Vue vues[] = {{"donnees", pension::IntertitreDonnees},
+                        {"resultats", pension::IntertitreResultats},
+                        {"explication", pension::IntertitreExplication},
+                        {"cascade", pension::TitreCascade}};
+    std::string h = "<dialog class=\"detail\" id=\"detail\" aria-labelledby=\"detail-titre\">\n"
+                    "  <h2 class=\"titre-boite titre-detail\" id=\"detail-titre\">" +
+                    Echapper(pension::TitreDetail) +
+                    "</h2>\n  <div class=\"corps-detail\" id=\"corps-detail\" tabindex=\"0\" role=\"region\" "
+                    "aria-labelledby=\"detail-titre\">\n"
+                    "    <header class=\"entete-feuille\"><p class=\"titre-feuille\">" +
+                    Echapper(pension::TitreFeuille()) +
+                    "</p><p class=\"date-feuille\" id=\"detail-date\"></p></header>\n";
+    for (const Vue& v : vues)
+        h += "    <section class=\"vue-detail\" id=\"vue-" + S(v.id) +
+             "\" aria-labelledby=\"vue-" + S(v.id) + "-titre\">\n      <h3 class=\"intertitre\" id=\"vue-" +
+             S(v.id) + "-titre\">" + Echapper(v.titre) + "</h3>\n      <div class=\"contenu-vue\"></div>\n    </section>\n";
+    h += "  </div>\n  <p class=\"annonce\" role=\"status\"></p>\n  <div class=\"boutons-detail\">\n    " +
+         Bouton("detail-copier", pension::CommandeCopier) + "\n    " +
+         Bouton("detail-imprimer", pension::CommandeImprimer) + "\n    " +
+         Bouton("detail-partager", pension::CommandePartager) + "\n    " +
+         Bouton("detail-fermer", pension::CommandeFermer) + "\n  </div>\n</dialog>";
+    return h;
+}
+
 std::string Remplacer(std::string texte, std::string_view marque, std::string_view par) {
     for (std::size_t p = texte.find(marque); p != std::string::npos;
          p = texte.find(marque, p + par.size()))
@@ -254,9 +334,43 @@ std::string Remplacer(std::string texte, std::string_view marque, std::string_vi
 
 } // namespace
 
+std::string MediaUneColonne() {
+    return "(max-width: " + std::to_string(pension::une_colonne::LargeurMaximum) + "px)";
+}
+
+int RangUneColonne(std::string_view nom) {
+    const Controle& c = disposition::Nomme(nom);
+    // Directly in the window: the page's order (the frames, the captions
+    // above and below them).
+    if (c.parent == disposition::Fenetre().nom) {
+        const auto enfants = EnfantsDansLOrdre(c.parent);
+        return static_cast<int>(std::find(enfants.begin(), enfants.end(), &c) - enfants.begin());
+    }
+    // A caption, or a frame that names a control: just before it.
+    for (const Controle& f : disposition::Controles())
+        if (f.parent == c.parent && f.nom != c.nom && disposition::Libelle(f.nom) == &c)
+            return RangUneColonne(f.nom) - 1;
+    // The inputs in the order they are read, the buttons from top to bottom,
+    // the results in the window's order from top to bottom, then the rest.
+    for (std::size_t i = 0; i < pension::OrdreEntrees.size(); ++i)
+        if (pension::NomEntree(pension::OrdreEntrees[i]) == c.nom)
+            return 10 * static_cast<int>(i + 1);
+    if (c.genre == Genre::Bouton)
+        return 100 + disposition::PlaceDansFenetre(c.nom).y;
+    for (std::size_t i = 0; i < pension::OrdreAffichage.size(); ++i)
+        if (pension::NomsChamps[static_cast<std::size_t>(pension::OrdreAffichage[i])] == c.nom)
+            return 1000 + 10 * static_cast<int>(i);
+    return 2000 + static_cast<int>(&c - disposition::Controles().data());
+}
+
 std::string Page(std::string_view modele) {
     std::string page(modele);
     page = Remplacer(std::move(page), "@FENETRE@", Marquage().fenetre());
+    page = Remplacer(std::move(page), "@COMMANDES@", Commandes());
+    page = Remplacer(std::move(page), "@BULLES@", Bulles());
+    page = Remplacer(std::move(page), "@MENU@", Menu());
+    page = Remplacer(std::move(page), "@DETAIL@", Detail());
+    page = Remplacer(std::move(page), "@MEDIA_UNE_COLONNE@", MediaUneColonne());
     page = Remplacer(std::move(page), "@TITRE_FENETRE@", Echapper(pension::TitreFenetre));
     return Remplacer(std::move(page), "@TITRE_APPLICATION@", Echapper(pension::TitreApplication));
 }

@@ -13,8 +13,21 @@ namespace page {
 
 // The window's markup, to stand in the page where the model page has
 // "@FENETRE@"; the window's title stands in for "@TITRE_FENETRE@" and the
-// application's for "@TITRE_APPLICATION@".
+// application's for "@TITRE_APPLICATION@"; the page's own commands for
+// "@COMMANDES@", the result fields' explanations for "@BULLES@", their
+// context menu for "@MENU@", the detail for "@DETAIL@", and the media query
+// of the one-column layout for "@MEDIA_UNE_COLONNE@".
 std::string Page(std::string_view modele);
+
+// The media query of the screens that take the one-column layout.
+std::string MediaUneColonne();
+
+// A control's place in the one-column layout, among the children of its
+// frame (the flex order): each caption just before its field; in a frame,
+// the inputs in the order they are read, the buttons from top to bottom,
+// the results in the window's order from top to bottom, then what takes no
+// focus; directly in the window, the page's order.
+int RangUneColonne(std::string_view nom);
 
 // The style sheet of the window's controls.
 std::string FeuilleDeStyle();

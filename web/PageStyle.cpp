@@ -9,6 +9,7 @@
 #include "Disposition.h"
 #include "Page.h"
 #include "ReglesFenetre.h"
+#include "UneColonne.h"
 
 namespace page {
 
@@ -50,10 +51,14 @@ std::string Famille(std::string_view famille) {
     return nom + ")";
 }
 
-std::string Police(const Controle& c) {
+// The designed font: its family and weight everywhere, its size in the
+// designed window only (one column has sizes of its own).
+std::string Famille(const Controle& c) {
     return "font-family: " + Famille(c.police.famille) +
-           "; font-size: " + Px(disposition::PixelsDePoints(c.police.points)) +
            "; font-weight: " + (c.police.gras ? "bold" : "normal") + ";";
+}
+std::string TaillePolice(const Controle& c) {
+    return "font-size: " + Px(disposition::PixelsDePoints(c.police.points)) + ";";
 }
 
 // The background a control's text stands on in the page: the window's face
@@ -92,39 +97,66 @@ std::string Regle(std::string_view selecteur, const std::string& corps) {
     return std::string(selecteur) + " { " + corps + " }\n";
 }
 
-std::string Style(const Controle& c) {
+// The rules of a control: those of every layout (fonts' families, colours),
+// those of the designed window (places, sizes, font sizes) and those of the
+// one-column layout (its place in its frame's column).
+struct Regles {
+    std::string commun, fenetre, colonne;
+};
+
+// The element of the page that shows a control as a whole.
+std::string Element(const Controle& c) {
+    return c.genre == Genre::Liste ? std::string(c.nom) + "-combo" : std::string(c.nom);
+}
+
+Regles Style(const Controle& c) {
     const std::string id = "#" + std::string(c.nom);
     const std::string fond = c.couleurFond.definie && c.genre != Genre::Liste
                                  ? " background-color: " + Hexa(c.couleurFond.couleur) + ";"
                                  : std::string();
+    Regles r;
+    if (c.genre != Genre::Fenetre)
+        r.colonne = Regle("#" + Element(c), "order: " + std::to_string(RangUneColonne(c.nom)) + ";");
     switch (c.genre) {
     case Genre::Fenetre:
-        return Regle(":root", "--largeur-client: " + Px(c.place.largeur) +
-                                  "; --hauteur-client: " + Px(c.place.hauteur) + ";");
+        r.commun = Regle(":root", "--largeur-client: " + Px(c.place.largeur) +
+                                      "; --hauteur-client: " + Px(c.place.hauteur) + ";");
+        break;
     case Genre::Libelle:
         // A caption takes the width of its text from its left edge.
-        return Regle(id, Place(c, true) + " " + Police(c) + CouleurTexte(c));
+        r.commun = Regle(id, Famille(c) + CouleurTexte(c));
+        r.fenetre = Regle(id, Place(c, true) + " " + TaillePolice(c));
+        break;
     case Genre::Image:
-        return Regle(id, Place(c, false));
+        r.fenetre = Regle(id, Place(c, false));
+        break;
     case Genre::Liste: {
         const int lignes = c.lignesVisibles * c.hauteurLignes + 2;
-        return Regle(id + "-combo", Place(c, false)) +
-               Regle(id, Police(c) + CouleurTexte(c)) +
-               Regle(id + "-liste", "width: " + Px(c.place.largeur) + "; max-height: " + Px(lignes) +
-                                        "; " + Police(c) + CouleurTexte(c)) +
-               Regle(id + "-liste > li", "height: " + Px(c.hauteurLignes) +
-                                             "; line-height: " + Px(c.hauteurLignes) + ";");
+        r.commun = Regle(id, Famille(c) + CouleurTexte(c)) +
+                   Regle(id + "-liste", Famille(c) + CouleurTexte(c));
+        r.fenetre = Regle(id + "-combo", Place(c, false)) + Regle(id, TaillePolice(c)) +
+                    Regle(id + "-liste", "width: " + Px(c.place.largeur) + "; max-height: " +
+                                             Px(lignes) + "; " + TaillePolice(c)) +
+                    Regle(id + "-liste > li", "height: " + Px(c.hauteurLignes) +
+                                                  "; line-height: " + Px(c.hauteurLignes) + ";");
+        // As many rows shown, each a finger's height.
+        r.colonne += Regle(id + "-liste", "max-height: calc(" + std::to_string(c.lignesVisibles) +
+                                              " * var(--cible) + 2px);");
+        break;
     }
-    case Genre::ChoixRadio: {
-        std::string s = Regle(id, Place(c, false) + " " + Police(c) + CouleurTexte(c));
+    case Genre::ChoixRadio:
+        r.commun = Regle(id, Famille(c) + CouleurTexte(c));
+        r.fenetre = Regle(id, Place(c, false) + " " + TaillePolice(c));
         if (c.colonnes > 1)
-            s += Regle(id + " > .entrees",
-                       "grid-template-columns: repeat(" + std::to_string(c.colonnes) + ", 1fr);");
-        return s;
-    }
+            r.fenetre += Regle(id + " > .entrees", "grid-template-columns: repeat(" +
+                                                       std::to_string(c.colonnes) + ", 1fr);");
+        break;
     default:
-        return Regle(id, Place(c, false) + " " + Police(c) + CouleurTexte(c) + fond);
+        r.commun = Regle(id, Famille(c) + CouleurTexte(c) + fond);
+        r.fenetre = Regle(id, Place(c, false) + " " + TaillePolice(c));
+        break;
     }
+    return r;
 }
 
 std::string Json(std::string_view texte) {
@@ -135,11 +167,6 @@ std::string Json(std::string_view texte) {
         s += c;
     }
     return s + "\"";
-}
-
-// The element of the page that shows a control as a whole.
-std::string Element(const Controle& c) {
-    return c.genre == Genre::Liste ? std::string(c.nom) + "-combo" : std::string(c.nom);
 }
 
 const char* NomGenre(Genre g) {
@@ -177,10 +204,29 @@ std::string Tableau(const Liste& liste) {
 } // namespace
 
 std::string FeuilleDeStyle() {
-    std::string css = "/* The calculator window's controls, from the window's layout. */\n";
-    for (const Controle& c : disposition::Controles())
-        css += Style(c);
-    return css;
+    std::string commun, fenetre, colonne;
+    for (const Controle& c : disposition::Controles()) {
+        const Regles r = Style(c);
+        commun += r.commun;
+        fenetre += r.fenetre;
+        colonne += r.colonne;
+    }
+    const std::string media = MediaUneColonne();
+    const auto retrait = [](const std::string& regles) {
+        std::string s;
+        for (std::size_t debut = 0, fin; debut < regles.size(); debut = fin + 1) {
+            fin = regles.find('\n', debut);
+            s += "  " + regles.substr(debut, fin - debut + 1);
+        }
+        return s;
+    };
+    return "/* The calculator window's controls, from the window's layout. */\n"
+           ":root { --cible: " + Px(pension::une_colonne::Cible) +
+           "; --texte: " + Px(pension::une_colonne::Texte) + "; }\n" + commun +
+           "\n/* The designed window: places, sizes, font sizes. */\n@media not all and " + media +
+           " {\n" + retrait(fenetre) + "}\n" +
+           "\n/* One column: each caption with its field, in reading order. */\n@media " + media +
+           " {\n" + retrait(colonne) + "}\n";
 }
 
 std::string DispositionJson() {
@@ -192,6 +238,10 @@ std::string DispositionJson() {
                     ",\n  \"champs\": " + Tableau(pension::NomsChamps) +
                     ",\n  \"textesInitiaux\": " + Tableau(pension::TextesEffaces) +
                     ",\n  \"ordreTabulation\": " + Tableau(disposition::OrdreTabulation()) +
+                    ",\n  \"uneColonne\": {\"largeur\": " +
+                    std::to_string(pension::une_colonne::LargeurMaximum) +
+                    ", \"cible\": " + std::to_string(pension::une_colonne::Cible) +
+                    ", \"texte\": " + std::to_string(pension::une_colonne::Texte) + "}" +
                     ",\n  \"controles\": [";
     bool premier = true;
     for (const Controle& c : disposition::Controles()) {

@@ -52,7 +52,7 @@ grep -q '{"SMB5A", Genre::Edition, "GroupBox1", {311, 29, 102, 24}' \
 # The page.
 mkdir -p "$travail/site"
 "$construction/web/calcul-pension-page" "$copie/web/index.html" "$travail/site" "$travail/disposition.json"
-grep -q '^#SMB5A { left: 311px; top: 29px; width: 102px; height: 24px;' "$travail/site/fenetre.css" ||
+grep -q '^ *#SMB5A { left: 311px; top: 29px; width: 102px; height: 24px;' "$travail/site/fenetre.css" ||
   echec "page : SMB5A pas en 311, 29"
 grep -q '<span class="libelle" id="Label3">Impôt I.R.G:</span>' "$travail/site/index.html" ||
   echec "page : libellé de RIRG inchangé"

@@ -44,8 +44,11 @@ test("calcul : textes écrits, message et erreurs", () => {
     [["1" + "0".repeat(400), "20", true, 0, 0, "0"], "", [], "Débordement en virgule flottante."],
   ];
   for (const [entrees, message, textes, erreur] of cas) {
-    const r = moteur.calculer(...entrees);
+    const { explications, ...r } = moteur.calculer(...entrees);
     assert.deepEqual(r, { message, textes, erreur }, JSON.stringify(entrees));
+    // An explanation for each field written.
+    assert.equal(explications.length, textes.length, JSON.stringify(entrees));
+    assert.ok(explications.every((e) => e.length > 0), JSON.stringify(entrees));
   }
   // Texts beyond Latin-1 reach the readers whole and come back in the error.
   assert.equal(moteur.calculer("1€", "20", true, 0, 0, "0").erreur,
@@ -165,4 +168,55 @@ test("textes trop longs : coupés à ce qu'un champ contient, mémoire bornée",
   assert.equal(moteur.HEAP8.buffer.byteLength, avant, "le module n'a pas grandi");
   // Values that are no texts are read as JavaScript writes them.
   assert.equal(moteur.calculer(42, "20", true, 0, 0, "0").textes[2], "21.00");
+});
+
+test("explications et détail : les textes et la cascade du modèle", () => {
+  const cas = ["40000", "32", true, 1, 1, "2"];
+  const { explications } = moteur.calculer(...cas);
+  assert.equal(explications[0], "Taux Années de Travail : 32 années de travail à 2.5 % par année donnent 80%.");
+  assert.equal(explications[9].split("\n").length, 2); // the allowance, then the last field
+  const d = moteur.detail(...cas);
+  assert.equal(d.explication, d.etapes.map((e) => `${e.nom} : ${e.phrase}\n`).join(""));
+  assert.ok(explications.every((e) => e.split("\n").every((l) => d.explication.includes(`${l}\n`))));
+  assert.deepEqual(d.donnees.map((l) => l.valeur), ["40000", "32", "Marié avec Conjoint à Charge (Conjoint non salarié)",
+    "Oui", "2"]);
+  assert.equal(d.resultats.length, 10);
+  assert.deepEqual(d.barres.map((b) => b.genre), ["total", "baisse", "baisse", "hausse", "hausse", "hausse", "total",
+    "hausse", "total"]);
+  assert.deepEqual(d.barres.map((b) => b.etiquette), ["32000.00", "\u2212640.00", "\u22122035.60", "+2500.00", "0.00",
+    "0.00", "31824.40", "+1200.00", "33024.40"]);
+  // Each step starts where the one before ended.
+  for (let i = 1; i < 6; i++) assert.equal(d.barres[i].debut, d.barres[i - 1].fin);
+  assert.deepEqual(d.etendue, { bas: 0, haut: 33024.4 });
+  assert.deepEqual(d.legende.map((l) => [l.genre, l.couleur]), [["total", "#2c5d9e"], ["baisse", "#c0392b"],
+    ["hausse", "#2e8b3e"]]);
+  assert.deepEqual(d.couleurs, { fond: "#ffffff", texte: "#000000", axe: "#888888", liaison: "#777777" });
+  assert.ok(d.texte.endsWith(`\nExplication\n${d.explication}`));
+  assert.ok(d.html.startsWith("<table>"));
+  // Nothing to detail without a calculation.
+  assert.equal(moteur.detail("x", "32", true, 1, 1, "2"), null);
+  assert.equal(moteur.detail("1", "Années", false, 1, 1, "2"), null);
+  assert.equal(moteur.dateEnFrancais(2027, 1, 1), "1er janvier 2027");
+});
+
+test("liens : paramètres, écriture et application comme la saisie", () => {
+  assert.deepEqual(moteur.parametresLien().map((p) => [p.nom, p.entree]), [["salaire", "SMB5A"], ["annees", "NBA"],
+    ["situation", "SF"], ["allocation", "AllFam"], ["enfants", "NbrEnf"]]);
+  assert.equal(moteur.ecrireLien("40000.00", "32", 1, 1, "2"),
+    "salaire=40000.00&annees=32&situation=1&allocation=1&enfants=2");
+  assert.equal(moteur.ecrireLien("é", "\ud800", 0, 0, "<"), "salaire=%C3%A9&annees=%EF%BF%BD&situation=0&allocation=0&enfants=%3C");
+  assert.deepEqual(moteur.appliquerLien("#salaire=40000&annees=32&situation=1&allocation=1&enfants=2"), {
+    present: true, salaire: "40000.00", annees: { texte: "32", selDebut: 2, selFin: 2, index: 27 }, situation: 1,
+    allocation: 1, enfants: { texte: "2", selDebut: 1, selFin: 1, index: 2 }, erreur: "", calculer: true });
+  assert.deepEqual(moteur.appliquerLien("#situation=7"), {
+    present: true, salaire: null, annees: null, situation: null, allocation: null, enfants: null,
+    erreur: "7 n'est pas une valeur possible (0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non salarié), " +
+      "2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf)", calculer: false });
+  assert.equal(moteur.appliquerLien("").present, false);
+  assert.equal(moteur.appliquerLien("#salaire=%F0%9F%98%80").erreur,
+    "'😀' n'est pas une valeur en virgule flottante correcte.");
+  // The address, like any text entering the module, is cut to what a field
+  // holds: so is the value in it.
+  assert.equal(moteur.appliquerLien("#annees=" + "x".repeat(100000)).annees.texte.length,
+    moteur.longueurMaximaleTexte() - "#annees=".length);
 });

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -19,6 +20,8 @@
 
 #include <cmath>
 
+#include "Affichage.h"
+#include "FenetreDetail.h"
 #include "FixtureFenetre.h"
 #include "RadioGroup.h"
 #include "RetUnit.h"
@@ -103,6 +106,32 @@ QString Couleur(QRgb c) {
     return QColor(c).name();
 }
 
+// A calculation with every kind of bar, as the window keeps it for its
+// detail.
+TFicheCalcul FicheCas() {
+    pension::TSaisie s;
+    s.SMB5A = "20000";
+    s.NBA = "20";
+    s.SF = "1";
+    s.AllFam = "1";
+    s.NbrEnf = "7";
+    const pension::TAffichage a = pension::CalculerAffichage(s, /*detail=*/true);
+    TFicheCalcul f;
+    f.salaire = QStringLiteral("20000.00");
+    f.annees = QStringLiteral("20");
+    f.situation = QStringLiteral("Marié avec Conjoint à Charge (Conjoint non salarié)");
+    f.allocation = QStringLiteral("Oui");
+    f.enfants = QStringLiteral("7");
+    for (std::size_t i = 0; i < a.nbEcrits; ++i)
+        f.resultats[i] = QString::fromStdString(a.textes[i]);
+    f.calcul = *a.calcul;
+    return f;
+}
+
+double Luminance(QRgb c) {
+    return Rapport(c, qRgb(0, 0, 0)) / 21.0;
+}
+
 } // namespace
 
 class TestContraste : public QObject {
@@ -165,6 +194,78 @@ private slots:
         delete w;
         w = nullptr;
         QApplication::setPalette(paletteDepart);
+    }
+
+    // The detail window's waterfall on the theme: its background is the
+    // theme's field background, dark under a dark theme, and every text it
+    // draws (legend, amounts, names) reads on it; the printed sheet stays
+    // light.
+    void cascadeSuitLeTheme_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<double>("minimum");
+        QTest::newRow("claire") << QApplication::palette() << 4.5;
+        QTest::newRow("sombre") << Sombre() << 4.5;
+        QTest::newRow("haut contraste noir") << HautContrasteNoir() << 7.0;
+        QTest::newRow("haut contraste blanc") << HautContrasteBlanc() << 7.0;
+    }
+
+    void cascadeSuitLeTheme() {
+        QFETCH(QPalette, palette);
+        QFETCH(double, minimum);
+        QApplication::setPalette(palette);
+        const TFicheCalcul fiche = FicheCas();
+        TFenetreDetail detail(fiche);
+        detail.setAttribute(Qt::WA_DeleteOnClose, false);
+        detail.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&detail));
+        TGraphiqueCascade* graphique = nullptr;
+        for (QWidget* enfant : detail.findChildren<QWidget*>())
+            if (auto* g = dynamic_cast<TGraphiqueCascade*>(enfant))
+                graphique = g;
+        QVERIFY(graphique != nullptr);
+        const QImage image = graphique->grab().toImage();
+        if (const QString dossier = qEnvironmentVariable("CAPTURES_CONTRASTE"); !dossier.isEmpty()) {
+            QDir().mkpath(dossier);
+            image.save(dossier + QStringLiteral("/cascade-") +
+                       QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                       QStringLiteral(".png"));
+        }
+        const QRgb base = palette.color(QPalette::Active, QPalette::Base).rgb() | 0xff000000u;
+        QCOMPARE(Couleur(Mesurer(image, image.rect()).fond), Couleur(base));
+
+        // Legend, nine amounts and nine names.
+        const std::vector<QRectF>& zones = graphique->zonesTexte();
+        QCOMPARE(zones.size(), std::size(pension::LegendeCascade) + 2 * 9);
+        QStringList illisibles;
+        const qreal echelle = image.devicePixelRatio();
+        for (const QRectF& zone : zones) {
+            const QRect pixels = QRectF(zone.topLeft() * echelle, zone.size() * echelle).toAlignedRect();
+            const Mesure m = Mesurer(image, pixels);
+            if (!m.trouve || m.rapport < minimum || (m.fond | 0xff000000u) != base)
+                illisibles << QStringLiteral("(%1, %2) : %3 sur %4, %5 pour 1")
+                                  .arg(zone.x())
+                                  .arg(zone.y())
+                                  .arg(Couleur(m.texte), Couleur(m.fond))
+                                  .arg(m.rapport, 0, 'f', 2);
+        }
+        QVERIFY2(illisibles.isEmpty(), qPrintable(illisibles.join(QStringLiteral("\n"))));
+        // Each kind of bar stands out from the background as graphics must.
+        const pension::CouleursCascade c = graphique->couleurs();
+        for (const pension::Couleur barre : c.barres)
+            QVERIFY(Rapport(qRgb(barre.r, barre.g, barre.b), base) >= 3.0);
+
+        // The sheet is drawn for paper: light, black texts, whatever the
+        // theme.
+        QImage feuille(595, 842, QImage::Format_RGB32);
+        feuille.fill(Qt::white);
+        {
+            QPainter p(&feuille);
+            DessinerFeuille(p, QRectF(40, 40, 515, 762), fiche, QDate(2027, 1, 1));
+        }
+        const Mesure bas = Mesurer(feuille, QRect(0, 421, 595, 421));
+        QCOMPARE(Couleur(bas.fond), QStringLiteral("#ffffff"));
+        QVERIFY2(bas.rapport >= 15, qPrintable(Couleur(bas.texte)));
+        QVERIFY(Luminance(bas.texte) < 0.1);
     }
 
     void chaqueTexteLisible_data() {

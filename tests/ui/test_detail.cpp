@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPointer>
@@ -20,6 +21,9 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTranslator>
 #include <QtTest>
 
@@ -367,6 +371,48 @@ private slots:
         QTRY_VERIFY(detailOuvert() != nullptr && detailOuvert()->isVisible());
     }
 
+    // "Copier" in a result field's menu: the selection when there is one,
+    // the whole value otherwise.
+    void copierUnChampDeResultat() {
+        calculer({"40000", "32", 1, 1, "2"});
+        // The toolkit's copy command, its shortcut after a tab.
+        const auto copier = [](QMenu* menu) {
+            const QString raccourci = QLatin1Char('\t') + QKeySequence(QKeySequence::Copy).toString(
+                                                              QKeySequence::NativeText);
+            for (QAction* action : menu->actions())
+                if (action->text().endsWith(raccourci))
+                    return action;
+            return static_cast<QAction*>(nullptr);
+        };
+        for (QLineEdit* champ : {ui().RIRG, ui().NetMAF, ui().TxReel}) {
+            champ->deselect();
+            QApplication::clipboard()->setText(QStringLiteral("avant"));
+            QMenu* menu = ouvrirMenu(champ);
+            QVERIFY(menu != nullptr);
+            QAction* action = copier(menu);
+            QVERIFY2(action != nullptr, "pas de commande Copier dans le menu");
+            QVERIFY(action->isEnabled());
+            action->trigger();
+            fermerMenu(menu);
+            QCOMPARE(QApplication::clipboard()->text(), champ->text());
+        }
+        ui().NetM->setSelection(0, 3);
+        QVERIFY(ui().NetM->hasSelectedText());
+        QMenu* menu = ouvrirMenu(ui().NetM);
+        QVERIFY(menu != nullptr);
+        QVERIFY(copier(menu)->isEnabled());
+        copier(menu)->trigger();
+        fermerMenu(menu);
+        QCOMPARE(QApplication::clipboard()->text(), ui().NetM->text().left(3));
+        // The average gross's menu is the toolkit's own: nothing selected,
+        // nothing to copy.
+        ui().SMB5A->deselect();
+        menu = ouvrirMenu(ui().SMB5A);
+        QVERIFY(menu != nullptr);
+        QVERIFY(copier(menu) != nullptr && !copier(menu)->isEnabled());
+        fermerMenu(menu);
+    }
+
     void raccourciDesChampsDeResultat() {
         // Nothing to detail before a calculation.
         focaliser(ui().RIRG);
@@ -439,7 +485,53 @@ private slots:
             return static_cast<QAbstractButton*>(nullptr);
         };
         cliquer(bouton(QStringLiteral("Copier")));
-        QCOMPARE(QApplication::clipboard()->text(), attendu);
+        // On the clipboard: the inputs as given, the ten results with their
+        // captions, then the whole explanation, as text and as a table.
+        const QMimeData* copie = QApplication::clipboard()->mimeData();
+        QVERIFY(copie != nullptr);
+        QVERIFY(copie->hasText());
+        QVERIFY(copie->hasHtml());
+        const QString copieTexte = copie->text();
+        const QString html = copie->html();
+        QVERIFY2(copieTexte.startsWith(QStringLiteral("Calcul de Pension Retraite — Détail du calcul\n")),
+                 qPrintable(copieTexte));
+        QVERIFY2(copieTexte.endsWith(QStringLiteral("\nExplication\n") + attendu), qPrintable(copieTexte));
+        const QList<std::pair<QString, QString>> lignes = {
+            {ui().Label1->text(), ui().SMB5A->text()},
+            {ui().Label4->text(), ui().NBA->currentText()},
+            {ui().SF->title() + ':', ui().SF->entrees()[cas.situation]},
+            {ui().AllFam->title() + ':', ui().AllFam->entrees()[cas.allocation]},
+            {ui().GroupBox3->title() + ':', ui().NbrEnf->currentText()},
+        };
+        for (const auto& [libelle, valeur] : lignes) {
+            QVERIFY2(copieTexte.contains(QStringLiteral("\n") + libelle + QLatin1Char('\t') + valeur +
+                                    QLatin1Char('\n')),
+                     qPrintable(libelle + " " + valeur + "\n" + copieTexte));
+            QVERIFY2(html.contains(QStringLiteral("<tr><td>") + libelle.toHtmlEscaped() +
+                                   QStringLiteral("</td><td>") + valeur.toHtmlEscaped() +
+                                   QStringLiteral("</td></tr>")),
+                     qPrintable(libelle + "\n" + html));
+        }
+        for (QLabel* libelle : w->findChildren<QLabel*>()) {
+            auto* champ = qobject_cast<QLineEdit*>(libelle->buddy());
+            if (champ == nullptr || !champ->isReadOnly())
+                continue;
+            const QString ligne = libelle->text() + QLatin1Char('\t') + champ->text();
+            QVERIFY2(copieTexte.contains(QStringLiteral("\n") + ligne + QLatin1Char('\n')),
+                     qPrintable(ligne + "\n" + copieTexte));
+            QVERIFY(html.contains(QStringLiteral("<td>") + champ->text() + QStringLiteral("</td>")));
+        }
+        // A table that a document keeps as one: ten results and five inputs
+        // in its rows, with the explanation's steps.
+        QTextDocument document;
+        document.setHtml(html);
+        const QTextTable* tableau = nullptr;
+        for (QTextFrame* cadre : document.rootFrame()->childFrames())
+            if ((tableau = qobject_cast<QTextTable*>(cadre)))
+                break;
+        QVERIFY(tableau != nullptr);
+        QCOMPARE(tableau->columns(), 2);
+        QCOMPARE(tableau->rows(), 4 + 5 + 10 + static_cast<int>(Reference(cas).calcul->etapes.size()));
         const QPointer<TFenetreDetail> garde = detail;
         cliquer(bouton(QStringLiteral("Fermer")));
         QTRY_VERIFY(garde.isNull());

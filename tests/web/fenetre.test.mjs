@@ -100,7 +100,7 @@ for (const vue of ["bureau", "telephone"]) {
       await finir(ecran);
     });
 
-    it("garde sa disposition, réduite d'un bloc sur un écran étroit", async () => {
+    it("garde sa disposition dessinée sur un écran large", { skip: vue === "telephone" && "une colonne sur un écran étroit" }, async () => {
       const ecran = await calculateur();
       const mesures = await ecran.page.evaluate((ids) => {
         const client = document.querySelector(".client").getBoundingClientRect();
@@ -116,8 +116,7 @@ for (const vue of ["bureau", "telephone"]) {
       }, PLACES.map(([id]) => id));
       const [gauche, largeur, hauteur] = mesures.client;
       const echelle = largeur / DISPOSITION.largeur;
-      if (vue === "bureau") assert.equal(echelle, 1);
-      else assert.ok(largeur <= mesures.largeurPage && echelle < 1, `client ${largeur} de large`);
+      assert.equal(echelle, 1);
       assert.ok(Math.abs(hauteur - DISPOSITION.hauteur * echelle) < 0.5, `client ${largeur} × ${hauteur}`);
       assert.equal(mesures.debordement, false);
       // Centred on the page.
@@ -126,6 +125,85 @@ for (const vue of ["bureau", "telephone"]) {
         const mesure = mesures.boites[i].slice(0, attendu.length).map((v) => v / echelle);
         mesure.forEach((v, j) => assert.ok(Math.abs(v - attendu[j]) < 0.6, `${id} : ${mesure} au lieu de ${attendu}`));
       });
+      await finir(ecran);
+    });
+
+    it("se range en une colonne sur un écran étroit", { skip: vue === "bureau" && "fenêtre dessinée sur un écran large" }, async () => {
+      const ecran = await calculateur();
+      const { page } = ecran;
+      const { cible, texte } = DISPOSITION.uneColonne;
+      const m = await page.evaluate(() => {
+        const boite = (e) => {
+          const r = e.getBoundingClientRect();
+          return { nom: e.id || e.closest("[id]")?.id || e.localName, x: r.left, y: r.top + scrollY, l: r.width, h: r.height,
+            droite: r.right, bas: r.bottom + scrollY };
+        };
+        const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden";
+        // Every text shown, with its size.
+        const tailles = [];
+        const marcheur = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        while (marcheur.nextNode()) {
+          const n = marcheur.currentNode;
+          const parent = n.parentElement;
+          if (!n.textContent.trim() || !visible(parent) || parent.closest("[hidden], dialog:not([open]), .bulle, .menu")) continue;
+          tailles.push([parent.id || parent.className || parent.localName, parseFloat(getComputedStyle(parent).fontSize)]);
+        }
+        // And the texts of the fields.
+        for (const e of document.querySelectorAll("input:not([type=radio])")) {
+          if (visible(e)) tailles.push([e.id, parseFloat(getComputedStyle(e).fontSize)]);
+        }
+        // Everything one taps: fields, buttons (the drop-down ones and the
+        // title bar's among them), the radio entries' rows.
+        const cibles = [...document.querySelectorAll("input:not([type=radio]), button, .entree")]
+          .filter((e) => visible(e) && !e.closest("dialog, .menu")).map(boite);
+        const champ = (id) => boite(document.getElementById(id));
+        const libelle = (id) => boite(document.getElementById(document.getElementById(id).getAttribute("aria-labelledby")));
+        return {
+          largeur: document.documentElement.clientWidth,
+          defilement: document.documentElement.scrollWidth,
+          hauteurEcran: innerHeight,
+          tailles,
+          cibles,
+          paires: [...document.querySelectorAll(".client [aria-labelledby]")].filter((e) => e.closest(".combo, .client"))
+            .map((e) => [libelle(e.id), champ(e.closest(".combo") ? e.closest(".combo").id : e.id)]),
+          places: Object.fromEntries(["SMB5A", "NBA-combo", "SF", "AllFam", "NbrEnf-combo", "Calculer", "Effacer", "Fermer",
+            "TxReel", "TxMax", "SalP", "RSS", "RIRG", "MajC", "CompDif", "Rev12", "NetM", "NetMAF"].map((id) => [id, champ(id)])),
+          salaire: document.getElementById("SMB5A").getAttribute("inputmode"),
+          lisibles: [...document.querySelectorAll(".resultat")].map((e) => e.scrollWidth <= e.clientWidth),
+        };
+      });
+      assert.ok(m.defilement <= m.largeur, `défilement horizontal : ${m.defilement} pour ${m.largeur}`);
+      const petits = m.tailles.filter(([, t]) => t < texte);
+      assert.deepEqual(petits, [], "textes de moins de 16 pixels");
+      assert.ok(m.tailles.length > 40);
+      const etroites = m.cibles.filter((c) => c.l < cible - 0.5 || c.h < cible - 0.5).map((c) => `${c.nom} ${c.l}×${c.h}`);
+      assert.deepEqual(etroites, [], "cibles de moins de 44 × 44");
+      assert.ok(m.cibles.length >= 27, `${m.cibles.length} cibles`);
+      for (const c of m.cibles) assert.ok(c.droite <= m.largeur + 0.5, `${c.nom} dépasse l'écran`);
+      // Each caption on its field's row, before it.
+      for (const [l, c] of m.paires) {
+        assert.ok(l.y < c.bas && c.y < l.bas && l.droite <= c.x + 0.5, `${l.nom} à côté de ${c.nom}`);
+      }
+      assert.ok(m.paires.length >= 13, `${m.paires.length} libellés`);
+      // Read from top to bottom: the inputs in the order they are read, the
+      // buttons, then the results in the window's order.
+      const dessus = (a, b) => assert.ok(m.places[a].bas <= m.places[b].y + 0.5, `${a} au-dessus de ${b}`);
+      const resultats = DISPOSITION.controles.filter((c) => CHAMPS.includes(c.nom)).sort((a, b) => a.place[1] - b.place[1])
+        .map((c) => c.nom);
+      const ordre = ["SMB5A", "NBA-combo", "SF", "AllFam", "NbrEnf-combo", "Calculer", ...resultats];
+      for (let i = 0; i + 1 < ordre.length; i++) dessus(ordre[i], ordre[i + 1]);
+      assert.ok(Math.abs(m.places.Calculer.y - m.places.Fermer.y) < 1 && Math.abs(m.places.Effacer.y - m.places.Calculer.y) < 1);
+      // No empty half screen: controls down to the bottom of the first
+      // screen; every result readable whole.
+      const enBas = Object.values(m.places).filter((p) => p.y >= m.hauteurEcran / 2 && p.y < m.hauteurEcran);
+      assert.ok(enBas.length >= 3, `${enBas.length} contrôles dans la moitié basse`);
+      assert.equal(m.salaire, "decimal");
+      assert.ok(m.lisibles.every(Boolean));
+      await saisirCas(ecran);
+      await appuyer(ecran, "#Calculer");
+      assert.deepEqual(await valeurs(page, CHAMPS), TEXTES_CAS);
+      assert.ok((await page.$$eval(".resultat", (c) => c.every((e) => e.scrollWidth <= e.clientWidth))));
+      await capture(page, "une-colonne.png");
       await finir(ecran);
     });
 
@@ -260,7 +338,7 @@ for (const vue of ["bureau", "telephone"]) {
         hauteurLigne: l.children[0].offsetHeight,
       }));
       assert.deepEqual(liste, { visible: true, entrees: Array.from({ length: 36 }, (_, i) => String(i + 5)),
-        lignes: 8, hauteurLigne: 16 });
+        lignes: 8, hauteurLigne: vue === "bureau" ? 16 : DISPOSITION.uneColonne.cible });
       assert.equal(await page.getAttribute("#NBA", "aria-expanded"), "true");
       // The press took the focus to the text, wholly selected, leaving the
       // average gross reformatted.
@@ -375,9 +453,13 @@ for (const vue of ["bureau", "telephone"]) {
       const ecran = await calculateur();
       const { page } = ecran;
       await saisir(ecran, "#SMB5A", "12");
+      // The frames' empty places: inside the designed frames, or in the
+      // column's margin.
+      const fonds = vue === "bureau"
+        ? [["#GroupBox1", { position: { x: 10, y: 150 } }], ["#GroupBox3", { position: { x: 5, y: 45 } }]]
+        : [["#GroupBox1", { position: { x: 3, y: 40 } }], ["#GroupBox3", { position: { x: 5, y: 5 } }]];
       const ailleurs = [["#Label1"], ["#Label13"], ["#Image1"], ["#DefilInfo"], ["#GroupBox2 legend"],
-        ["#GroupBox1", { position: { x: 10, y: 150 } }], ["#GroupBox3", { position: { x: 5, y: 45 } }],
-        ["#NbrEnf-combo", { force: true }], [".titre-fenetre"]];
+        ...fonds, ["#NbrEnf-combo", { force: true }], [".titre-fenetre"]];
       for (const [selecteur, options] of ailleurs) {
         await appuyer(ecran, selecteur, options);
         assert.equal(await focusSur(page), "SMB5A", selecteur);
@@ -407,11 +489,20 @@ for (const vue of ["bureau", "telephone"]) {
     it("se ferme sur un écran qui rouvre un calculateur neuf", async () => {
       const ecran = await calculateur();
       const { page } = ecran;
+      const haut = await page.$eval("#fenetre", (f) => f.getBoundingClientRect().top);
       await saisirCas(ecran);
       await appuyer(ecran, "#Calculer");
       await appuyer(ecran, "#Fermer");
       assert.equal(await page.$("#fenetre"), null);
       assert.equal(await page.isVisible("#ecran-ferme"), true);
+      // The closed screen stands where the window was, the page no longer
+      // holding the window's place.
+      const ferme = await page.evaluate(() => ({
+        haut: document.getElementById("ferme-titre").getBoundingClientRect().top,
+        defile: document.documentElement.scrollHeight > innerHeight,
+      }));
+      assert.ok(ferme.haut < haut + 40, `écran fermé à ${ferme.haut}, fenêtre à ${haut}`);
+      assert.equal(ferme.defile, false);
       assert.equal(await focusSur(page), "rouvrir");
       await appuyer(ecran, "#rouvrir");
       assert.equal(await page.isVisible("#ecran-ferme"), false);

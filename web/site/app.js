@@ -3,21 +3,26 @@
 // boxes, the key filter, the exit rule and when it runs, the banner's turn
 // and its period) is the front model's, in the WebAssembly module; the
 // window's markup and places come from the window's layout, written into
-// the page when it is built. This module wires the page's controls to them.
-
-const MARGES_PAGE = 8;
+// the page when it is built, and so do the one-column layout of a narrow
+// screen, the result fields' explanations, their menu and the detail. This
+// module wires the page's controls to them.
 
 const support = document.getElementById("support");
 const ecranFerme = document.getElementById("ecran-ferme");
 const boutonRouvrir = document.getElementById("rouvrir");
 const boiteMessage = document.getElementById("boite-message");
 const boiteErreur = document.getElementById("boite-erreur");
+const commandesPage = document.getElementById("commandes-page");
+const boutonDetail = document.getElementById("ouvrir-detail");
+const boutonPartager = document.getElementById("partager");
+const annonce = document.getElementById("annonce");
+const menuChamp = document.getElementById("menu-champ");
+const detail = document.getElementById("detail");
 // An untouched copy of the window, for opening the calculator again.
 const modele = document.getElementById("fenetre").cloneNode(true);
-// The window's designed width with its frame, before any scaling.
-const largeurFenetre = document.getElementById("fenetre").offsetWidth;
 
 let moteur = null;
+let messages = null; // what the page says once a command is done
 let fenetre = null; // the open window, null once closed
 
 // A pointer button is down: a focus change now comes from a press.
@@ -25,20 +30,16 @@ let pointeurEnfonce = false;
 // The press that moved the focus met a failed exit rule: its click goes.
 let clicAvale = false;
 
-// ---------------------------------------------------------------- scale
-
-// The window keeps its designed size on a large screen and is scaled down
-// as a whole to fit a narrow one.
-function ajusterEchelle() {
-  const disponible = document.documentElement.clientWidth - MARGES_PAGE;
-  const echelle = Math.max(0.1, Math.min(1, disponible / largeurFenetre));
-  support.style.setProperty("--echelle", String(echelle));
-}
-
 // ---------------------------------------------------------------- boxes
 
 function boiteOuverte() {
   return boiteMessage.open || boiteErreur.open;
+}
+
+// The detail, a view over the window: the window's rules wait while it is
+// open.
+function detailOuvert() {
+  return detail.open;
 }
 
 // A modal box: it takes the focus, and gives it back on closing to the
@@ -254,8 +255,387 @@ function comboSaisie(racine, liste) {
     ecrire(texte) {
       champ.value = texte;
     },
+    // The state typing left it in (a link's value typed into it).
+    etat(e) {
+      index = e.index;
+      champ.value = e.texte;
+      champ.setSelectionRange(e.selDebut, e.selFin, "backward");
+      marquer();
+    },
   };
 }
+
+// ---------------------------------------------------------------- clipboard
+
+// Puts a text on the clipboard, and its HTML where the browser's clipboard
+// takes it; through the copy command where the page may not use the
+// clipboard itself (an address that is not secure). Tells whether it could.
+async function copier(texte, html = "") {
+  try {
+    if (html && navigator.clipboard?.write && typeof ClipboardItem !== "undefined") {
+      await navigator.clipboard.write([new ClipboardItem({
+        "text/plain": new Blob([texte], { type: "text/plain" }),
+        "text/html": new Blob([html], { type: "text/html" }),
+      })]);
+      return true;
+    }
+    if (navigator.clipboard?.writeText) {
+      await navigator.clipboard.writeText(texte);
+      return true;
+    }
+  } catch {
+    // The copy command below.
+  }
+  let copie = false;
+  const remplir = (e) => {
+    e.clipboardData.setData("text/plain", texte);
+    if (html) e.clipboardData.setData("text/html", html);
+    e.preventDefault();
+    copie = true;
+  };
+  document.addEventListener("copy", remplir);
+  try {
+    document.execCommand("copy");
+  } catch {
+    copie = false;
+  }
+  document.removeEventListener("copy", remplir);
+  return copie;
+}
+
+// What a command did, said where the user is (the detail, or the page) and
+// read out by screen readers.
+let finAnnonce = 0;
+function annoncer(texte) {
+  const ou = detailOuvert() ? detail.querySelector(".annonce") : annonce;
+  for (const a of [annonce, detail.querySelector(".annonce")]) if (a !== ou) a.textContent = "";
+  ou.textContent = texte;
+  clearTimeout(finAnnonce);
+  finAnnonce = setTimeout(() => (ou.textContent = ""), 5000);
+}
+
+// ---------------------------------------------------------------- explanations
+
+// Each result field's explanation shows beside it as a tooltip: on hover,
+// on keyboard focus and on a long press; Escape, leaving or a press
+// elsewhere hides it. Screen readers read it as the field's description.
+const DELAI_SURVOL = 500;
+const DELAI_APPUI_LONG = 500;
+const bulles = new Map([...document.querySelectorAll(".bulle")].map((b) => [b.id.replace(/-explication$/, ""), b]));
+let bulleMontree = null;
+let finSurvol = 0;
+
+function cacherBulle() {
+  if (bulleMontree === null) return;
+  bulleMontree.hidden = true;
+  bulleMontree = null;
+}
+
+function montrerBulle(champ) {
+  const bulle = bulles.get(champ.id);
+  clearTimeout(finSurvol);
+  if (bulle === bulleMontree) return;
+  cacherBulle();
+  if (!bulle?.textContent) return;
+  bulle.hidden = false;
+  bulleMontree = bulle;
+  // Below the field, or above it when the screen ends first; within the
+  // screen's width.
+  const r = champ.getBoundingClientRect();
+  const largeur = document.documentElement.clientWidth;
+  const b = bulle.getBoundingClientRect();
+  const gauche = Math.max(4, Math.min(r.left, largeur - b.width - 4));
+  const dessous = r.bottom + 4;
+  const haut = dessous + b.height > window.innerHeight && r.top - b.height - 4 >= 0 ? r.top - b.height - 4 : dessous;
+  bulle.style.left = `${gauche}px`;
+  bulle.style.top = `${haut}px`;
+}
+
+for (const bulle of bulles.values()) {
+  // The pointer may move onto the tooltip without it going.
+  bulle.addEventListener("pointerenter", () => clearTimeout(finSurvol));
+  bulle.addEventListener("pointerleave", () => (finSurvol = setTimeout(cacherBulle, 200)));
+}
+document.addEventListener("keydown", (e) => {
+  if (e.key === "Escape" && bulleMontree !== null) cacherBulle();
+});
+window.addEventListener("scroll", cacherBulle, { passive: true });
+// A press anywhere else hides a tooltip a long press showed.
+document.addEventListener(
+  "pointerdown",
+  (e) => {
+    if (bulleMontree !== null && !bulleMontree.contains(e.target) && !e.target.closest?.(".resultat")) cacherBulle();
+  },
+  true,
+);
+window.addEventListener("resize", cacherBulle);
+
+function ecrireExplications(explications) {
+  moteur.nomsChamps().forEach((nom, i) => {
+    const bulle = bulles.get(nom);
+    const texte = explications[i] ?? "";
+    if (bulle.textContent !== texte) bulle.textContent = texte;
+  });
+  cacherBulle();
+}
+
+// ---------------------------------------------------------------- context menu
+
+// A result field's menu: "Copier" (the selection, or the whole value) and
+// "Détail du calcul…", as in the desktop window.
+let champDuMenu = null;
+let selectionDuMenu = null;
+
+function fermerMenu(rendreFocus = true) {
+  if (menuChamp.hidden) return;
+  menuChamp.hidden = true;
+  const champ = champDuMenu;
+  champDuMenu = null;
+  if (rendreFocus && champ?.isConnected) champ.focus({ preventScroll: true });
+}
+
+function ouvrirMenu(champ, x, y, detailPossible) {
+  cacherBulle();
+  champDuMenu = champ;
+  selectionDuMenu = [champ.selectionStart, champ.selectionEnd];
+  menuChamp.querySelector('[data-commande="detail"]').disabled = !detailPossible;
+  menuChamp.hidden = false;
+  const largeur = document.documentElement.clientWidth;
+  const m = menuChamp.getBoundingClientRect();
+  menuChamp.style.left = `${Math.max(0, Math.min(x, largeur - m.width))}px`;
+  menuChamp.style.top = `${Math.max(0, Math.min(y, window.innerHeight - m.height))}px`;
+  menuChamp.querySelector("button:not(:disabled)").focus({ preventScroll: true });
+}
+
+menuChamp.addEventListener("keydown", (e) => {
+  const entrees = [...menuChamp.querySelectorAll("button:not(:disabled)")];
+  const i = entrees.indexOf(document.activeElement);
+  if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+    e.preventDefault();
+    const pas = e.key === "ArrowDown" ? 1 : -1;
+    entrees[(i + pas + entrees.length) % entrees.length].focus();
+  } else if (e.key === "Escape") {
+    e.preventDefault();
+    e.stopPropagation();
+    fermerMenu();
+  } else if (e.key === "Tab") {
+    e.preventDefault();
+    fermerMenu();
+  }
+});
+menuChamp.addEventListener("click", (e) => {
+  const entree = e.target.closest("button");
+  if (!entree || entree.disabled) return;
+  const champ = champDuMenu;
+  const [debut, fin] = selectionDuMenu;
+  fermerMenu();
+  if (entree.dataset.commande === "copier") {
+    copier(debut !== fin ? champ.value.slice(debut, fin) : champ.value);
+  } else {
+    fenetre?.ouvrirDetail();
+  }
+});
+document.addEventListener(
+  "pointerdown",
+  (e) => {
+    if (!menuChamp.hidden && !menuChamp.contains(e.target)) fermerMenu(false);
+  },
+  true,
+);
+
+// ---------------------------------------------------------------- the detail
+
+// The detail of the last calculation: the sheet (title, date, inputs,
+// results) and its views, each a section of the dialog that the page was
+// written with, filled here from the module's detail. A new view is a
+// section of the dialog (web/Page.cpp) and its entry in VUES_DETAIL.
+const SVG = "http://www.w3.org/2000/svg";
+
+function element(nom, attributs = {}, enfants = []) {
+  const e = nom.startsWith("svg:") ? document.createElementNS(SVG, nom.slice(4)) : document.createElement(nom);
+  for (const [cle, valeur] of Object.entries(attributs)) e.setAttribute(cle, String(valeur));
+  e.append(...enfants);
+  return e;
+}
+
+// The rows of the sheet: each caption with its value.
+function lignes(liste, classe) {
+  return element("dl", { class: `lignes ${classe}` }, liste.map(({ libelle, valeur }) =>
+    element("div", { class: "ligne" }, [element("dt", {}, [libelle]), element("dd", {}, [valeur])])));
+}
+
+// The width of a text in the drawing's font, for the labels to fit their
+// slots as the desktop window's painter fits them.
+const mesureur = document.createElement("canvas").getContext("2d");
+function largeurTexte(texte, taille, famille) {
+  mesureur.font = `${taille}px ${famille}`;
+  return mesureur.measureText(texte).width;
+}
+function tailleQuiTient(textes, taille, largeur, famille) {
+  for (let t = taille; t > 4; t--) if (textes.every((s) => largeurTexte(s, t, famille) <= largeur)) return t;
+  return 4;
+}
+
+// The waterfall, as the desktop window draws it: the bars from left to
+// right, each amount above its bar, each name below the zero line, a dashed
+// connector from each bar to the next at the level it ends.
+function cascadeVerticale(d, famille) {
+  const L = 760, H = 300, marge = 8, taille = 12;
+  const n = d.barres.length;
+  const fente = (L - 2 * marge) / n;
+  const largeurBarre = fente * 0.62;
+  const tMontant = tailleQuiTient(d.barres.map((b) => b.etiquette), taille, fente * 0.96, famille);
+  const tNom = tailleQuiTient(d.barres.flatMap((b) => b.nom.split(" ")), taille, fente * 0.96, famille);
+  const hMontant = tMontant * 1.2, hNom = tNom * 1.2;
+  const haut = marge + hMontant * 1.2, bas = H - marge - hNom * 3 - hMontant * 0.5;
+  const { bas: min, haut: max } = d.etendue;
+  const y = (v) => bas - Math.min(1, Math.max(0, Number.isFinite(v) ? (v - min) / (max - min) : 0)) * (bas - haut);
+  const svg = element("svg:svg", { viewBox: `0 0 ${L} ${H}`, class: "cascade-large", role: "img",
+    "font-family": famille });
+  svg.append(element("svg:line", { x1: marge, x2: L - marge, y1: y(0), y2: y(0), stroke: d.couleurs.axe, class: "axe" }));
+  d.barres.forEach((b, i) => {
+    const gauche = marge + fente * i + (fente - largeurBarre) / 2;
+    const y1 = y(b.debut), y2 = y(b.fin);
+    const sommet = Math.min(y1, y2), hauteur = Math.abs(y2 - y1);
+    svg.append(hauteur >= 1
+      ? element("svg:rect", { x: gauche, y: sommet, width: largeurBarre, height: hauteur, fill: b.couleur,
+        class: "barre", "data-genre": b.genre })
+      : element("svg:rect", { x: gauche, y: y2 - 1, width: largeurBarre, height: 2, fill: b.couleur,
+        class: "barre nulle", "data-genre": b.genre }));
+    if (i + 1 < n) {
+      svg.append(element("svg:line", { x1: gauche + largeurBarre, x2: gauche + fente, y1: y2, y2: y2,
+        stroke: d.couleurs.liaison, "stroke-dasharray": "4 3", class: "liaison" }));
+    }
+    const centre = marge + fente * (i + 0.5);
+    svg.append(element("svg:text", { x: centre, y: sommet - hMontant * 0.35, "text-anchor": "middle",
+      "font-size": tMontant, fill: d.couleurs.texte, class: "etiquette" }, [b.etiquette]));
+    svg.append(element("svg:text", { x: centre, y: bas + hMontant * 0.4 + tNom, "text-anchor": "middle",
+      "font-size": tNom, fill: d.couleurs.texte, class: "nom" },
+    b.nom.split(" ").map((mot, j) => element("svg:tspan", { x: centre, dy: j === 0 ? 0 : hNom }, [mot]))));
+  });
+  return svg;
+}
+
+// On a narrow screen the same bars lie across, one a row: the name, the bar
+// from its level, its amount at the end of the row; texts at the page's
+// size.
+function cascadeHorizontale(d, famille, taille) {
+  const L = 360, ligne = Math.round(taille * 2.9), n = d.barres.length;
+  const colonneNom = L * 0.36, colonneMontant = L * 0.26;
+  const debut = colonneNom + 6, fin = L - colonneMontant - 6;
+  const { bas: min, haut: max } = d.etendue;
+  const x = (v) => debut + Math.min(1, Math.max(0, Number.isFinite(v) ? (v - min) / (max - min) : 0)) * (fin - debut);
+  const H = n * ligne;
+  const svg = element("svg:svg", { viewBox: `0 0 ${L} ${H}`, class: "cascade-etroite", role: "img",
+    "font-family": famille });
+  svg.append(element("svg:line", { x1: x(0), x2: x(0), y1: 0, y2: H, stroke: d.couleurs.axe, class: "axe" }));
+  d.barres.forEach((b, i) => {
+    const haut = i * ligne + ligne * 0.25, epaisseur = ligne * 0.5;
+    const x1 = x(b.debut), x2 = x(b.fin);
+    const gauche = Math.min(x1, x2), largeur = Math.abs(x2 - x1);
+    svg.append(element("svg:rect", largeur >= 1
+      ? { x: gauche, y: haut, width: largeur, height: epaisseur, fill: b.couleur, class: "barre", "data-genre": b.genre }
+      : { x: x2 - 1, y: haut, width: 2, height: epaisseur, fill: b.couleur, class: "barre nulle", "data-genre": b.genre }));
+    if (i + 1 < n) {
+      svg.append(element("svg:line", { x1: x2, x2: x2, y1: haut + epaisseur, y2: (i + 1) * ligne + ligne * 0.25,
+        stroke: d.couleurs.liaison, "stroke-dasharray": "4 3", class: "liaison" }));
+    }
+    // The name on one line, or on two where it is too wide for its column.
+    const mots = b.nom.split(" ");
+    let lignesNom = [b.nom];
+    if (largeurTexte(b.nom, taille, famille) > colonneNom && mots.length > 1) {
+      const coupure = Math.ceil(mots.length / 2);
+      lignesNom = [mots.slice(0, coupure).join(" "), mots.slice(coupure).join(" ")];
+    }
+    const milieu = i * ligne + ligne / 2 + taille * 0.35;
+    svg.append(element("svg:text", { x: 0, y: milieu - (lignesNom.length - 1) * taille * 0.6, "font-size": taille,
+      fill: d.couleurs.texte, class: "nom" },
+    lignesNom.map((l, j) => element("svg:tspan", { x: 0, dy: j === 0 ? 0 : taille * 1.2 }, [l]))));
+    svg.append(element("svg:text", { x: L, y: milieu, "text-anchor": "end", "font-size": taille,
+      fill: d.couleurs.texte, class: "etiquette" }, [b.etiquette]));
+  });
+  return svg;
+}
+
+function vueCascade(conteneur, d) {
+  const famille = getComputedStyle(conteneur).fontFamily;
+  const taille = parseFloat(getComputedStyle(conteneur).fontSize);
+  const legende = element("ul", { class: "legende" }, d.legende.map(({ genre, mots, couleur }) => {
+    const carre = element("span", { class: "carre", "aria-hidden": "true" });
+    carre.style.backgroundColor = couleur;
+    return element("li", { "data-genre": genre }, [carre, mots]);
+  }));
+  const graphiques = [cascadeVerticale(d, famille), cascadeHorizontale(d, famille, taille)];
+  for (const g of graphiques) {
+    g.prepend(element("svg:title", {}, [d.titreCascade]), element("svg:desc", {}, [d.description]));
+  }
+  conteneur.replaceChildren(legende, ...graphiques);
+}
+
+const VUES_DETAIL = {
+  donnees: (conteneur, d) => conteneur.replaceChildren(lignes(d.donnees, "donnees")),
+  resultats: (conteneur, d) => conteneur.replaceChildren(lignes(d.resultats, "resultats")),
+  explication: (conteneur, d) => conteneur.replaceChildren(element("ol", { class: "etapes" }, d.etapes.map(
+    ({ nom, phrase }) => element("li", {}, [element("strong", {}, [nom]), ` : ${phrase}`])))),
+  cascade: vueCascade,
+};
+
+let detailCourant = null;
+let retourDetail = null;
+
+function ouvrirVueDetail(d) {
+  detailCourant = d;
+  const maintenant = new Date();
+  document.getElementById("detail-date").textContent =
+    moteur.dateEnFrancais(maintenant.getFullYear(), maintenant.getMonth() + 1, maintenant.getDate());
+  for (const [id, remplir] of Object.entries(VUES_DETAIL)) {
+    remplir(document.querySelector(`#vue-${id} .contenu-vue`), d);
+  }
+  cacherBulle();
+  retourDetail = document.activeElement;
+  document.documentElement.dataset.detail = "ouvert";
+  detail.showModal();
+  document.getElementById("corps-detail").scrollTo(0, 0);
+  document.getElementById("detail-fermer").focus({ preventScroll: true });
+}
+
+detail.addEventListener("close", () => {
+  delete document.documentElement.dataset.detail;
+  detailCourant = null;
+  if (retourDetail instanceof HTMLElement && retourDetail.isConnected) retourDetail.focus({ preventScroll: true });
+});
+document.getElementById("detail-fermer").addEventListener("click", () => detail.close());
+document.getElementById("detail-copier").addEventListener("click", async () => {
+  if (detailCourant === null) return;
+  annoncer((await copier(detailCourant.texte, detailCourant.html)) ? messages.ficheCopiee : messages.copieImpossible);
+});
+document.getElementById("detail-imprimer").addEventListener("click", () => window.print());
+document.getElementById("detail-partager").addEventListener("click", () => partager());
+
+// ---------------------------------------------------------------- links
+
+// The address holds the inputs of the case calculated last; "Partager"
+// gives it to another application where the browser can, or copies it.
+function ecrireAdresse(fragment) {
+  if (location.hash !== `#${fragment}`) history.replaceState(history.state, "", `#${fragment}`);
+}
+
+async function partager() {
+  if (fenetre === null) return;
+  ecrireAdresse(fenetre.lien());
+  const adresse = location.href;
+  if (navigator.share) {
+    try {
+      await navigator.share({ title: document.title, url: adresse });
+      return;
+    } catch (erreur) {
+      if (erreur?.name === "AbortError") return; // the user closed the share sheet
+    }
+  }
+  annoncer((await copier(adresse)) ? messages.lienCopie : messages.copieImpossible);
+}
+boutonPartager.addEventListener("click", () => partager());
+boutonDetail.addEventListener("click", () => fenetre?.ouvrirDetail());
 
 // ---------------------------------------------------------------- the window
 
@@ -337,25 +717,57 @@ function ouvrirFenetre(racine) {
 
   // -------- commands
 
+  // The calculation kept for the explanations and the detail: its inputs
+  // as they were read; none once the fields no longer show its figures.
+  let calculGarde = null;
+
+  function retenirCalcul(entrees, explications) {
+    calculGarde = entrees;
+    ecrireExplications(explications);
+    boutonDetail.disabled = false;
+  }
+
+  function oublierCalcul() {
+    calculGarde = null;
+    ecrireExplications([]);
+    boutonDetail.disabled = true;
+  }
+
+  const entrees = () => [smb5a.value, nba.champ.value, nba.index >= 0, indexChoisi("SF"), indexChoisi("AllFam"),
+    nbrEnf.champ.value];
+
+  function lien() {
+    const [salaire, annees, , situation, alloc, enfants] = entrees();
+    return moteur.ecrireLien(salaire, annees, situation, alloc, enfants);
+  }
+
   function calculer() {
-    const r = moteur.calculer(
-      smb5a.value,
-      nba.champ.value,
-      nba.index >= 0,
-      indexChoisi("SF"),
-      indexChoisi("AllFam"),
-      nbrEnf.champ.value,
-    );
+    const lues = entrees();
+    const r = moteur.calculer(...lues);
     if (r.message) {
+      oublierCalcul();
       afficherMessage(r.message);
       return;
     }
     r.textes.forEach((texte, i) => (champs[i].value = texte));
+    if (r.textes.length > 0) {
+      retenirCalcul(lues, r.explications);
+      ecrireAdresse(lien());
+    } else {
+      oublierCalcul();
+    }
     if (r.erreur) afficherErreur(r.erreur);
   }
 
   function effacer() {
+    oublierCalcul();
     moteur.textesEffaces().forEach((texte, i) => (champs[i].value = texte));
+  }
+
+  function ouvrirDetail() {
+    if (calculGarde === null || boiteOuverte() || detailOuvert()) return;
+    const d = moteur.detail(...calculGarde);
+    if (d !== null) ouvrirVueDetail(d);
   }
 
   function allocation() {
@@ -364,6 +776,83 @@ function ouvrirFenetre(racine) {
     if (r.remettre) nbrEnf.ecrire(r.texte);
   }
 
+  // A link's values, typed into the controls as the model says, then the
+  // calculation, or the box of the value it refused.
+  function appliquerLien(etat) {
+    if (!etat.present) return;
+    if (etat.salaire !== null) {
+      smb5a.value = etat.salaire;
+      if (document.activeElement === smb5a) smb5a.select();
+      filtre.memoriser();
+    }
+    if (etat.annees !== null) nba.etat(etat.annees);
+    if (etat.situation !== null) radios("SF")[etat.situation].checked = true;
+    if (etat.allocation !== null) {
+      radios("AllFam")[etat.allocation].checked = true;
+      allocation();
+    }
+    if (etat.enfants !== null) nbrEnf.etat(etat.enfants);
+    if (etat.erreur) afficherErreur(etat.erreur);
+    else if (etat.calculer) calculer();
+  }
+
+  // -------- the result fields: explanations, menu, detail
+
+  for (const champ of champs) {
+    let survol = 0;
+    let appuiLong = 0;
+    let depart = null;
+    champ.addEventListener("pointerenter", (e) => {
+      if (e.pointerType === "touch") return;
+      clearTimeout(survol);
+      survol = setTimeout(() => montrerBulle(champ), DELAI_SURVOL);
+    });
+    champ.addEventListener("pointerleave", (e) => {
+      clearTimeout(survol);
+      if (e.pointerType !== "touch" && document.activeElement !== champ) {
+        finSurvol = setTimeout(cacherBulle, 200);
+      }
+    });
+    champ.addEventListener("focus", () => {
+      if (!pointeurEnfonce) montrerBulle(champ);
+    });
+    champ.addEventListener("blur", () => {
+      if (bulleMontree === bulles.get(champ.id)) cacherBulle();
+    });
+    // A long press shows the explanation and keeps it until the next press.
+    champ.addEventListener("pointerdown", (e) => {
+      if (e.pointerType !== "touch") return;
+      depart = [e.clientX, e.clientY];
+      clearTimeout(appuiLong);
+      appuiLong = setTimeout(() => montrerBulle(champ), DELAI_APPUI_LONG);
+    });
+    champ.addEventListener("pointermove", (e) => {
+      if (depart && Math.hypot(e.clientX - depart[0], e.clientY - depart[1]) > 10) clearTimeout(appuiLong);
+    });
+    for (const type of ["pointerup", "pointercancel"]) {
+      champ.addEventListener(type, () => {
+        clearTimeout(appuiLong);
+        depart = null;
+      });
+    }
+    champ.addEventListener("contextmenu", (e) => {
+      e.preventDefault();
+      // A long press on a touch screen is the explanation's, not the menu's.
+      if (e.pointerType === "touch" || (e.sourceCapabilities?.firesTouchEvents ?? false)) {
+        montrerBulle(champ);
+        return;
+      }
+      const r = champ.getBoundingClientRect();
+      const auClavier = e.clientX === 0 && e.clientY === 0;
+      ouvrirMenu(champ, auClavier ? r.left : e.clientX, auClavier ? r.bottom : e.clientY, calculGarde !== null);
+    });
+    champ.addEventListener("keydown", (e) => {
+      if ((e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey && e.key.toUpperCase() === messages.raccourciDetail) {
+        e.preventDefault();
+        ouvrirDetail();
+      }
+    });
+  }
   $("Calculer").addEventListener("click", calculer);
   $("Effacer").addEventListener("click", effacer);
   $("Fermer").addEventListener("click", fermerFenetre);
@@ -389,8 +878,13 @@ function ouvrirFenetre(racine) {
   function fermerFenetre() {
     clearInterval(minuterie);
     document.removeEventListener("visibilitychange", demarrerBandeau);
+    oublierCalcul();
+    fermerMenu(false);
     racine.remove();
     fenetre = null;
+    // The closed screen stands where the window was.
+    support.hidden = true;
+    commandesPage.hidden = true;
     ecranFerme.hidden = false;
     boutonRouvrir.focus();
   }
@@ -404,15 +898,28 @@ function ouvrirFenetre(racine) {
   filtre.memoriser();
   demarrerBandeau();
 
-  return { racine, appui };
+  return { racine, appui, ouvrirDetail, lien, appliquerLien, fermer: fermerFenetre };
 }
 
 // A new start of the calculator after it was closed.
 function rouvrir() {
   ecranFerme.hidden = true;
+  support.hidden = false;
+  commandesPage.hidden = false;
   const racine = modele.cloneNode(true);
   support.append(racine);
   fenetre = ouvrirFenetre(racine);
+}
+
+// A new link in the address (typed, or followed within the page): a new
+// start of the calculator with its values.
+function suivreLien() {
+  const etat = moteur.appliquerLien(location.hash);
+  if (!etat.present || boiteOuverte()) return;
+  if (detailOuvert()) detail.close();
+  if (fenetre !== null) fenetre.fermer();
+  rouvrir();
+  fenetre.appliquerLien(etat);
 }
 
 // ---------------------------------------------------------------- page-wide events
@@ -422,7 +929,7 @@ document.addEventListener(
   (e) => {
     pointeurEnfonce = true;
     clicAvale = false;
-    if (fenetre !== null && fenetre.racine.contains(e.target) && !boiteOuverte()) fenetre.appui(e);
+    if (fenetre !== null && fenetre.racine.contains(e.target) && !boiteOuverte() && !detailOuvert()) fenetre.appui(e);
   },
   true,
 );
@@ -472,8 +979,6 @@ function preparerMoteur() {
 }
 
 async function demarrer() {
-  ajusterEchelle();
-  window.addEventListener("resize", ajusterEchelle);
   try {
     const { default: CalculPension } = await import("./calcul-pension.js");
     moteur = await CalculPension();
@@ -483,7 +988,10 @@ async function demarrer() {
     document.getElementById("echec-chargement").hidden = false;
     return;
   }
+  messages = moteur.messages();
   fenetre = ouvrirFenetre(document.getElementById("fenetre"));
+  fenetre.appliquerLien(moteur.appliquerLien(location.hash));
+  window.addEventListener("hashchange", suivreLien);
   document.documentElement.dataset.moteur = "pret";
   performance.mark("calculateur-pret");
   (window.requestIdleCallback ?? setTimeout)(preparerMoteur);

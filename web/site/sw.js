@@ -2,12 +2,14 @@
 // is then served from that copy at once while the copy is refreshed from
 // the network in the background.
 
-const CACHE = "calcul-pension-v1";
+const CACHE = "calcul-pension-v2";
 const FICHIERS = [
   "./",
   "index.html",
   "style.css",
   "fenetre.css",
+  "une-colonne.css",
+  "impression.css",
   "app.js",
   "calcul-pension.js",
   "calcul-pension.wasm",
