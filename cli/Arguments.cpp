@@ -16,6 +16,12 @@ bool TDemande::drapeau(std::string_view nom) const {
     return d != drapeaux.end() && d->second;
 }
 
+const std::vector<std::string>& TDemande::liste(std::string_view nom) const {
+    static const std::vector<std::string> aucune;
+    const auto l = listes.find(nom);
+    return l != listes.end() ? l->second : aucune;
+}
+
 std::optional<bool> LireBooleen(std::string_view texte) {
     std::string mot(texte);
     for (char& c : mot) {
@@ -48,6 +54,17 @@ std::string Joindre(const std::vector<std::string_view>& mots, std::string_view 
         if (!texte.empty())
             texte += entre;
         texte += mot;
+    }
+    return texte;
+}
+
+// "a, b ou c".
+std::string Enumerer(const std::vector<std::string_view>& mots) {
+    std::string texte;
+    for (std::size_t i = 0; i < mots.size(); ++i) {
+        if (i > 0)
+            texte += i + 1 == mots.size() ? " ou " : ", ";
+        texte += mots[i];
     }
     return texte;
 }
@@ -230,6 +247,16 @@ std::size_t Nombre(const TLecture& lecture, const TOption& option) {
                       [&](const TOccurrence& o) { return o.option == &option; }));
 }
 
+// Every value of an option, in the order given.
+std::vector<std::string> Valeurs(const TLecture& lecture, const TOption& option) {
+    std::vector<std::string> valeurs;
+    for (const TOccurrence& o : lecture.occurrences) {
+        if (o.option == &option && o.valeur)
+            valeurs.push_back(*o.valeur);
+    }
+    return valeurs;
+}
+
 // Edits (insertions, deletions, substitutions) from one word to the other.
 std::size_t Distance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> ligne(b.size() + 1);
@@ -308,7 +335,7 @@ std::optional<std::string> ValeurDonnee(const TLecture& lecture, const TOption& 
 std::optional<std::string> RegleEnfreinte(const TLecture& lecture) {
     const auto& options = Options();
     for (const TOption& o : options) {
-        if (o.commande == lecture.commande && !o.repetable && Nombre(lecture, o) > 1)
+        if (o.commande == lecture.commande && !o.repetable && !o.cumule && Nombre(lecture, o) > 1)
             return "l'option " + std::string(o.nom) + " est donnée plus d'une fois";
     }
     for (const TOption& o : options) {
@@ -316,9 +343,14 @@ std::optional<std::string> RegleEnfreinte(const TLecture& lecture) {
             return "l'option " + std::string(o.nom) + " est obligatoire";
     }
     for (const TOption& o : options) {
-        if (o.commande != lecture.commande || o.refus == nullptr)
+        if (o.commande != lecture.commande)
             continue;
-        if (const auto refus = o.refus(ValeurDonnee(lecture, o).value_or("")))
+        std::optional<std::string> refus;
+        if (o.refus != nullptr)
+            refus = o.refus(ValeurDonnee(lecture, o).value_or(""));
+        if (!refus && o.refusListe != nullptr)
+            refus = o.refusListe(Valeurs(lecture, o));
+        if (refus)
             return std::string(o.nom) + " : " + *refus;
     }
     return std::nullopt;
@@ -342,7 +374,9 @@ TDemande CommandeLue(const TLecture& lecture) {
         const std::string nom(o.nom);
         switch (o.nature) {
         case Nature::Valeur:
-            if (auto valeur = ValeurDonnee(lecture, o))
+            if (o.cumule)
+                demande.listes[nom] = Valeurs(lecture, o);
+            else if (auto valeur = ValeurDonnee(lecture, o))
                 demande.valeurs[nom] = std::move(*valeur);
             break;
         case Nature::Operande:
@@ -392,7 +426,7 @@ TDemande Analyser(const std::vector<std::string>& mots) {
     if (auto erreur = MotsEnTrop(lecture))
         return MauvaisUsage(std::move(*erreur));
     if (lecture.commande == Commande::Programme)
-        return MauvaisUsage("indiquez une commande, " + Joindre(NomsCommandes(), " ou "));
+        return MauvaisUsage("indiquez une commande, " + Enumerer(NomsCommandes()));
     if (auto erreur = RegleEnfreinte(lecture))
         return MauvaisUsage(std::move(*erreur), lecture.commande);
     return CommandeLue(lecture);

@@ -45,6 +45,10 @@ private:
     char tampon_[1 << 14];
 };
 
+// Whether the standard output is a console of Windows, which is given
+// characters rather than bytes (SortieStandard writes them in UTF-16).
+bool SortieConsole();
+
 // The bytes read and written are those of every other system: on Windows,
 // the standard streams neither add a CR before each LF, nor take one away,
 // nor stop at a Ctrl-Z.

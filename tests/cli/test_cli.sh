@@ -240,7 +240,7 @@ verifier commande-proche 2 "$TMP/vide" "calcul-pension-cli : commande inconnue :
 Pour l'aide : calcul-pension-cli --help" "$CLI" calc --salaire 1 --annees 20
 verifier commande-proche-lot 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : lots (vouliez-vous dire « lot » ?)
 Pour l'aide : calcul-pension-cli --help" "$CLI" lots cas.csv
-verifier commande-lointaine 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : pension (commandes : calcul, lot)
+verifier commande-lointaine 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : pension (commandes : calcul, lot, modele)
 Pour l'aide : calcul-pension-cli --help" "$CLI" pension
 # Codes outside their meanings are refused with the meanings; a code that is
 # not a number is the calculation's refusal, after its option.
@@ -376,7 +376,7 @@ for mot in /h /help /version; do
   verifier "lot-barre-$mot" 2 "$TMP/vide" "calcul-pension-cli : « $mot » : fichier introuvable" \
     "$CLI" lot "$mot"
 done
-verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : /version (commandes : calcul, lot)
+verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : /version (commandes : calcul, lot, modele)
 Pour l'aide : calcul-pension-cli --help" "$CLI" /version
 verifier calcul-barre-salaire 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : /salaire:40000
 Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --annees 32 /salaire:40000
