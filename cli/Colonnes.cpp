@@ -12,7 +12,7 @@ namespace {
 // clang-format off
 constexpr std::array<std::string_view, 128> FormesHautes = {
     // 80-8F: € ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ (8D) Ž (8F)
-    "", "", "f", "", "", "", "", "", "", "", "s", "", "oe", "", "z", "",
+    "", "", "", "f", "", "", "", "", "", "", "s", "", "oe", "", "z", "",
     // 90-9F: (90) ‘ ’ “ ” • – — ˜ ™ š › œ (9D) ž Ÿ
     "", "", "", "", "", "", "", "", "", "", "s", "", "oe", "", "z", "y",
     // A0-BF: spaces, signs and symbols

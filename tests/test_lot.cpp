@@ -572,6 +572,38 @@ TOptionsLot Colonnes(std::vector<TCorrespondance> colonnes) {
     return options;
 }
 
+// The simple form of every character of Windows-1252: its letters without
+// their accents, nothing of the rest; any other character kept.
+TEST(Lot, FormeSimpleDesNoms) {
+    std::string ponctuation;
+    for (const char* c :
+         {"€", "‚", "„", "…", "†",      "‡",      "ˆ", "‰", "‹", "‘", "’", "“", "”", "•",
+          "–", "—", "˜", "™", "›",      "\u00A0", "¡", "¢", "£", "¤", "¥", "¦", "§", "¨",
+          "©", "ª", "«", "¬", "\u00AD", "®",      "¯", "°", "±", "²", "³", "´", "µ", "¶",
+          "·", "¸", "¹", "º", "»",      "¼",      "½", "¾", "¿", "×", "÷"})
+        ponctuation += c;
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c)
+        ascii += static_cast<char>(c);
+    struct {
+        std::string nom;
+        std::string forme;
+    } const cas[] = {
+        {ascii, "0123456789abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"},
+        {ponctuation, ""},
+        {"ƒŠŒŽšœžŸ", "fsoezsoezy"},
+        {"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞß", "aaaaaaaeceeeeiiiidnoooooouuuuythss"},
+        {"àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ", "aaaaaaaeceeeeiiiidnoooooouuuuythy"},
+        // Beyond Windows-1252, and bytes that are no UTF-8, as they are.
+        {"Ł-ł 日\uFFFD", "Łł日\uFFFD"},
+        {"A\xE9\xC3-b", "a\xE9\xC3"
+                        "b"},
+        {" Nbr. d'Enf ", "nbrdenf"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(FormeSimple(c.nom), c.forme) << c.nom;
+}
+
 // The header's names as they are, then in their simple form, then as the
 // user gives them; what cannot be told apart is refused with status 2 and a
 // message that says how to choose.
