@@ -149,6 +149,11 @@ bool Utf8Valide(std::string_view octets, bool coupe) {
     return true;
 }
 
+std::string SensAuto() {
+    return "UTF-8 si le fichier commence par sa marque d'ordre des octets ou si ses " +
+           std::to_string(TailleExamen >> 10) + " premiers Kio sont de l'UTF-8, Windows-1252 sinon";
+}
+
 Encodage Reconnaitre(std::string_view debut, bool coupe) {
     if (debut.starts_with(MarqueUtf8) || Utf8Valide(debut, coupe))
         return Encodage::Utf8;

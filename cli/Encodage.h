@@ -50,6 +50,9 @@ inline constexpr std::string_view NomAuto = "auto";
 // written.
 inline constexpr std::size_t TailleExamen = std::size_t{256} << 10;
 
+// What the automatic choice does.
+std::string SensAuto();
+
 inline constexpr std::string_view MarqueUtf8 = "\xEF\xBB\xBF";
 
 // Written for a character the output's encoding cannot hold.

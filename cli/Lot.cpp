@@ -216,7 +216,7 @@ void EcrireEnTete(Sortie& sortie, const EnTete& e, bool detail) {
         out += nom;
     }
     out += sep;
-    out += "Erreur";
+    out += ColonneErreur;
     if (detail) {
         for (const std::string_view nom : ColonnesDetail) {
             out += sep;

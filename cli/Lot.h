@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "Colonnes.h"
@@ -15,6 +16,14 @@ namespace pension {
 inline constexpr int SortieSucces = 0;
 inline constexpr int SortieEchec = 1; // a case refused, or a row that could not be read
 inline constexpr int SortieMauvaisUsage = 2;
+// The status of a program that found the reader of its output gone: on
+// Linux, SIGPIPE ends it, and a shell reports 128 + 13. Where no signal ends
+// it (on Windows, which has none, or when SIGPIPE is ignored), it ends with
+// the same status, so that a script sees the same on every system.
+inline constexpr int SortieLecteurParti = 141;
+inline constexpr std::string_view SensLecteurParti =
+    "si le lecteur de la sortie s'en va avant la fin (comme head) : le programme s'arrête sans "
+    "un mot, comme l'arrête SIGPIPE sous Linux, sur tous les systèmes";
 
 // Reads the cases from `entree` and writes the results to `sortie`, one row
 // for each row read, in order; messages for the user go to `messages`.

@@ -188,12 +188,9 @@ const std::vector<TOption> TableOptions = {
     {.commande = Commande::Lot,
      .nom = "--encodage",
      .nature = Nature::Valeur,
-     .description = "auto (par défaut) : UTF-8 si le fichier commence par sa marque d'ordre "
-                    "des octets ou si ses " +
-                    std::to_string(encodage::TailleExamen >> 10) +
-                    " premiers Kio sont de l'UTF-8, Windows-1252 sinon ; utf-8 ou "
-                    "windows-1252 l'imposent. Les résultats sont écrits dans l'encodage du "
-                    "fichier (sa marque gardée), les messages toujours en UTF-8",
+     .description = "auto (par défaut) : " + encodage::SensAuto() +
+                    " ; utf-8 ou windows-1252 l'imposent. Les résultats sont écrits dans "
+                    "l'encodage du fichier (sa marque gardée), les messages toujours en UTF-8",
      .defaut = encodage::NomAuto,
      .possibles = NomsEncodages(true)},
     {.commande = Commande::Lot,

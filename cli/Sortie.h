@@ -6,13 +6,9 @@
 #include <memory>
 #include <streambuf>
 
-namespace pension {
+#include "Lot.h"
 
-// The status of a program that found the reader of its output gone: on
-// Linux, SIGPIPE ends it, and a shell reports 128 + 13. Where no signal ends
-// it (on Windows, which has none, or when SIGPIPE is ignored), it ends with
-// the same status, so that a script sees the same on every system.
-inline constexpr int SortieLecteurParti = 141;
+namespace pension {
 
 // The standard output (or, for Consoles, the standard error), written with
 // the system's own calls, so that the cause of a failed write is known where
