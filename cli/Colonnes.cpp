@@ -59,51 +59,87 @@ std::string Cite(std::string_view texte) {
     return "« " + std::string(texte) + " »";
 }
 
-// The fields of the header whose name is `nom` as it is, or else in its
-// simple form, among those not taken.
-std::vector<std::size_t> Designes(std::span<const std::string_view> noms,
-                                  const std::vector<std::string>& formes,
-                                  const std::vector<bool>& pris, std::string_view nom) {
-    std::vector<std::size_t> trouves;
-    for (std::size_t i = 0; i < noms.size(); ++i) {
-        if (!pris[i] && noms[i] == nom)
-            trouves.push_back(i);
+// Gives the simple form of a name piece by piece to `recevoir`, which
+// returns false to stop.
+template <class Recevoir> void Plier(std::string_view nom, Recevoir&& recevoir) {
+    std::size_t i = 0;
+    while (i < nom.size()) {
+        const auto c = static_cast<unsigned char>(nom[i]);
+        if (c < 0x80) {
+            char lettre = 0;
+            if (c >= 'A' && c <= 'Z')
+                lettre = static_cast<char>(c - 'A' + 'a');
+            else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+                lettre = static_cast<char>(c);
+            ++i;
+            if (lettre != 0 && !recevoir(std::string_view(&lettre, 1)))
+                return;
+            continue;
+        }
+        const encodage::TCaractere car = encodage::LireCaractere(nom, i);
+        const int octet = car.valide ? encodage::OctetWindows1252(car.point) : -1;
+        const std::string_view morceau = octet >= 0x80
+                                             ? FormesHautes[static_cast<std::size_t>(octet - 0x80)]
+                                             : nom.substr(i, car.longueur);
+        i += car.longueur;
+        if (!morceau.empty() && !recevoir(morceau))
+            return;
     }
-    if (!trouves.empty())
-        return trouves;
+}
+
+// Whether the simple form of `nom` is `forme`, compared as it is worked out:
+// the fields of a header are many, and most differ from their first letter.
+bool AFormeSimple(std::string_view nom, std::string_view forme) {
+    std::size_t p = 0;
+    bool pareil = true;
+    Plier(nom, [&](std::string_view morceau) {
+        pareil = forme.substr(p, morceau.size()) == morceau;
+        p += morceau.size();
+        return pareil;
+    });
+    return pareil && p == forme.size();
+}
+
+// The first two fields of the header whose name is `nom` as it is, or else
+// in its simple form, among those not taken, and how many there are.
+struct Designes {
+    std::size_t nombre = 0;
+    std::size_t champs[2] = {};
+    bool exacts = false;
+};
+
+Designes Chercher(const csv::Enregistrement& enTete, const std::vector<bool>* pris,
+                  std::string_view nom) {
+    Designes d;
+    auto ajouter = [&](std::size_t i) {
+        if (d.nombre < 2)
+            d.champs[d.nombre] = i;
+        ++d.nombre;
+    };
+    const auto libre = [&](std::size_t i) { return pris == nullptr || !(*pris)[i]; };
+    for (std::size_t i = 0; i < enTete.nbChamps; ++i) {
+        if (libre(i) && SansBlancs(enTete.champ(i)) == nom)
+            ajouter(i);
+    }
+    d.exacts = d.nombre > 0;
     const std::string forme = FormeSimple(nom);
-    if (forme.empty())
-        return trouves;
-    for (std::size_t i = 0; i < noms.size(); ++i) {
-        if (!pris[i] && formes[i] == forme)
-            trouves.push_back(i);
+    if (d.exacts || forme.empty())
+        return d;
+    for (std::size_t i = 0; i < enTete.nbChamps; ++i) {
+        if (libre(i) && AFormeSimple(SansBlancs(enTete.champ(i)), forme))
+            ajouter(i);
     }
-    return trouves;
+    return d;
 }
 
 } // namespace
 
 std::string FormeSimple(std::string_view nom) {
     std::string forme;
-    std::size_t i = 0;
-    while (i < nom.size()) {
-        const auto c = static_cast<unsigned char>(nom[i]);
-        if (c < 0x80) {
-            if (c >= 'A' && c <= 'Z')
-                forme += static_cast<char>(c - 'A' + 'a');
-            else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-                forme += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        const encodage::TCaractere car = encodage::LireCaractere(nom, i);
-        const int octet = car.valide ? encodage::OctetWindows1252(car.point) : -1;
-        if (octet >= 0x80)
-            forme += FormesHautes[static_cast<std::size_t>(octet - 0x80)];
-        else
-            forme.append(nom.substr(i, car.longueur));
-        i += car.longueur;
-    }
+    Plier(nom, [&](std::string_view morceau) {
+        forme += morceau;
+        return true;
+    });
     return forme;
 }
 
@@ -147,46 +183,43 @@ std::optional<std::string> LireCorrespondances(const std::vector<std::string>& v
     return std::nullopt;
 }
 
-TColonnesTrouvees TrouverColonnes(std::span<const std::string_view> champs,
+TColonnesTrouvees TrouverColonnes(const csv::Enregistrement& enTete,
                                   std::span<const TCorrespondance> correspondances) {
     TColonnesTrouvees t;
-    std::vector<std::string_view> noms(champs.size());
-    std::vector<std::string> formes(champs.size());
-    for (std::size_t i = 0; i < champs.size(); ++i) {
-        noms[i] = SansBlancs(champs[i]);
-        formes[i] = FormeSimple(noms[i]);
-    }
-    std::vector<bool> pris(champs.size(), false);
-    std::vector<bool> donnee(EntreesFichier.size(), false); // by the user
+    const auto nom = [&](std::size_t i) { return SansBlancs(enTete.champ(i)); };
     auto signaler = [&](std::string probleme) {
         if (t.probleme.empty())
             t.probleme = std::move(probleme);
     };
 
-    // The headers the user gives, the first ones taken first.
-    std::vector<Entree> attributions(champs.size(), Entree::Aucune);
+    // The headers the user gives, the first ones taken first; a field taken
+    // is no other input's.
+    std::vector<bool> pris(enTete.nbChamps, false);
+    std::array<bool, EntreesFichier.size()> donnee{}; // by the user
     for (const TCorrespondance& c : correspondances) {
         const std::size_t rang = Rang(c.entree);
         donnee[rang] = true;
         const std::string option = "--colonne " + std::string(NomEntree(c.entree)) + "=" + c.enTete;
-        const std::vector<bool> aucun(champs.size(), false);
-        const std::vector<std::size_t> d = Designes(noms, formes, aucun, SansBlancs(c.enTete));
-        if (d.empty()) {
+        const Designes d = Chercher(enTete, nullptr, SansBlancs(c.enTete));
+        if (d.nombre == 0) {
             ++t.nbManquantes;
             signaler("pas de colonne " + Cite(c.enTete) + " dans l'en-tête (" + option + ")");
-        } else if (d.size() > 1 && noms[d[0]] == noms[d[1]]) {
-            signaler("la colonne " + Cite(noms[d[0]]) + " figure deux fois dans l'en-tête");
-        } else if (d.size() > 1) {
-            signaler("les en-têtes " + Cite(noms[d[0]]) + " et " + Cite(noms[d[1]]) +
+        } else if (d.nombre > 1 && d.exacts) {
+            signaler("la colonne " + Cite(nom(d.champs[0])) + " figure deux fois dans l'en-tête");
+        } else if (d.nombre > 1) {
+            signaler("les en-têtes " + Cite(nom(d.champs[0])) + " et " + Cite(nom(d.champs[1])) +
                      " répondent tous deux à " + option);
-        } else if (pris[d[0]]) {
-            signaler("la colonne " + Cite(noms[d[0]]) + " est donnée à deux entrées, " +
-                     std::string(NomEntree(attributions[d[0]])) + " et " +
-                     std::string(NomEntree(c.entree)));
+        } else if (pris[d.champs[0]]) {
+            std::string_view autre;
+            for (std::size_t r = 0; r < EntreesFichier.size(); ++r) {
+                if (t.positions[r] == d.champs[0])
+                    autre = NomEntree(EntreesFichier[r]);
+            }
+            signaler("la colonne " + Cite(nom(d.champs[0])) + " est donnée à deux entrées, " +
+                     std::string(autre) + " et " + std::string(NomEntree(c.entree)));
         } else {
-            pris[d[0]] = true;
-            attributions[d[0]] = c.entree;
-            t.positions[rang] = d[0];
+            pris[d.champs[0]] = true;
+            t.positions[rang] = d.champs[0];
         }
     }
 
@@ -194,19 +227,19 @@ TColonnesTrouvees TrouverColonnes(std::span<const std::string_view> champs,
     for (std::size_t rang = 0; rang < EntreesFichier.size(); ++rang) {
         if (donnee[rang])
             continue;
-        const std::string_view nom = NomEntree(EntreesFichier[rang]);
-        const std::vector<std::size_t> d = Designes(noms, formes, pris, nom);
-        if (d.size() == 1) {
-            t.positions[rang] = d[0];
-        } else if (d.size() > 1 && noms[d[0]] == nom) {
-            signaler("la colonne " + std::string(nom) + " figure deux fois dans l'en-tête");
-        } else if (d.size() > 1) {
-            signaler("les en-têtes " + Cite(noms[d[0]]) + " et " + Cite(noms[d[1]]) +
-                     " désignent tous deux la colonne " + std::string(nom) +
-                     " ; choisissez avec --colonne " + std::string(nom) + "=EN-TÊTE");
+        const std::string_view entree = NomEntree(EntreesFichier[rang]);
+        const Designes d = Chercher(enTete, &pris, entree);
+        if (d.nombre == 1) {
+            t.positions[rang] = d.champs[0];
+        } else if (d.nombre > 1 && d.exacts) {
+            signaler("la colonne " + std::string(entree) + " figure deux fois dans l'en-tête");
+        } else if (d.nombre > 1) {
+            signaler("les en-têtes " + Cite(nom(d.champs[0])) + " et " + Cite(nom(d.champs[1])) +
+                     " désignent tous deux la colonne " + std::string(entree) +
+                     " ; choisissez avec --colonne " + std::string(entree) + "=EN-TÊTE");
         } else if (rang < EntreesObligatoires) {
             t.manquantes += t.manquantes.empty() ? "" : ", ";
-            t.manquantes += nom;
+            t.manquantes += entree;
             ++t.nbManquantes;
         }
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Affichage.h"
+#include "Csv.h"
 
 namespace pension {
 
@@ -56,7 +57,9 @@ struct TColonnesTrouvees {
     // for one input, a header given to two inputs, a named header absent.
     std::string probleme;
 };
-TColonnesTrouvees TrouverColonnes(std::span<const std::string_view> champs,
+// The header's fields may be as many as a line holds: nothing is held for
+// each of them but a bit.
+TColonnesTrouvees TrouverColonnes(const csv::Enregistrement& enTete,
                                   std::span<const TCorrespondance> correspondances);
 
 } // namespace pension

@@ -45,10 +45,7 @@ bool Essayer(std::string_view ligne, char sep, std::span<const TCorrespondance> 
     essai.enTete.separateur = sep;
     if (!csv::DecouperLigne(ligne, sep, essai.enTete.champs))
         return false;
-    std::vector<std::string_view> champs(essai.enTete.champs.nbChamps);
-    for (std::size_t i = 0; i < champs.size(); ++i)
-        champs[i] = essai.enTete.champs.champ(i);
-    essai.colonnes = TrouverColonnes(champs, correspondances);
+    essai.colonnes = TrouverColonnes(essai.enTete.champs, correspondances);
     essai.enTete.positions = essai.colonnes.positions;
     return true;
 }
