@@ -282,11 +282,11 @@ protected:
     }
 
 private:
-    // The next `taille` bytes of the source, or what is left of them; the
-    // first bytes' larger buffer is given back once they are served.
+    // The next `taille` bytes of the source, or what is left of them. The
+    // buffer of the first bytes serves to the end: given back, it would make
+    // the allocator serve the blocks of the reading after it from its heap,
+    // which costs more than it.
     void lire(std::size_t taille) {
-        if (brut_.capacity() > 2 * taille)
-            std::string().swap(brut_);
         brut_.resize(taille);
         source_.read(brut_.data(), static_cast<std::streamsize>(taille));
         brut_.resize(static_cast<std::size_t>(source_.gcount()));
