@@ -245,6 +245,15 @@ verifier lot-windows-1252 0 "$TMP/ansi.attendu" "$un_refus" \
   "$CLI" lot --colonne "NBA=Nbr Années" "$TMP/ansi.csv"
 verifier lot-windows-1252-tube 0 "$TMP/ansi.attendu" "$un_refus" \
   sh -c '"$0" lot --colonne "NBA=nbr annees" --encodage windows-1252 < "$1"' "$CLI" "$TMP/ansi.csv"
+# On a console of Windows, which shows characters rather than bytes, the
+# results of a file of Windows-1252 show their accents.
+if [ "$sous_wine" -eq 1 ] && command -v script >/dev/null 2>&1; then
+  timeout 120 script -qec "$(printf '%q ' "$CLI" lot --colonne "NBA=Nbr Années" "$TMP/ansi.csv")" /dev/null \
+    </dev/null >"$TMP/console-ansi" 2>&1
+  sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$TMP/console-ansi" >"$TMP/console-ansi.texte"
+  contient console-windows-1252-nom "Chloé;4O000é;32;7;0" "$TMP/console-ansi.texte"
+  contient console-windows-1252-resultat "Élodie;40000;32;1;0;80%" "$TMP/console-ansi.texte"
+fi
 # Named wrongly on purpose, as UTF-8: the bytes pass as they are, with the
 # program's own texts in UTF-8.
 verifier lot-windows-1252-lu-en-utf-8 2 "$TMP/vide" \
