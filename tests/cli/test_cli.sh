@@ -353,7 +353,7 @@ verifier situation-pas-un-nombre 1 "$TMP/vide" "--situation : 'x' n'est pas une 
   "$CLI" calcul --salaire 40000 --annees 32 --situation x
 verifier situation-hexadecimale 0 - "" "$CLI" calcul --salaire 40000 --annees 32 --situation '$4'
 # The help fits 80 columns; the version gives the licence.
-for aide in "--help" "calcul --help" "lot --help"; do
+for aide in "--help" "calcul --help" "lot --help" "modele --help"; do
   # shellcheck disable=SC2086
   "$CLI" $aide >"$TMP/aide"
   if python3 -c "import sys
@@ -501,7 +501,7 @@ for lignes in 0 2 300 20000; do
       sh -c "\"\$0\" lot \"\$1\" >&-" "$CLI" "$TMP/l$lignes.csv"
   fi
 done
-for commande in "calcul --salaire 40000 --annees 32" "--help" "--version" "lot --help"; do
+for commande in "calcul --salaire 40000 --annees 32" "--help" "--version" "lot --help" "modele"; do
   if [ "$sortie_fermee_visible" -eq 1 ]; then
     verifier "sortie-fermee-$commande" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
       sh -c "\"\$0\" $commande >&-" "$CLI"
