@@ -13,7 +13,10 @@ empty fields, of fields that the writing doubles (a field a" is written
 with its quote doubled, between quotes) or of one such field; an average
 gross of a MiB of quotes, refused and quoted in the error; rows as long
 that leave a quote open at their end, so that the look-ahead holds the next
-one too; a header without a line end, which ends the batch at once. Runs
+one too; a header without a line end, which ends the batch at once; files
+of Windows-1252, decoded as they are read and encoded back as they are
+written: typical cases, and rows whose accents make them as long as a line
+may be once in UTF-8. Runs
 `calcul-pension-cli lot` three times on each, and prints the best time, its
 ratio to the clean file's, the peak resident memory, the status, and the
 rows read back from the output (one for each record of the file, so one for
@@ -66,13 +69,22 @@ FICHIERS = {
     "guillemet-en-fin-vides": (EN_TETE, lambda a: "," * (MIO - 1) + '"\n'),
     "guillemet-en-fin-a": (EN_TETE, lambda a: CHAMPS_A + '"\n'),
     "en-tete-sans-fin": (EN_TETE, None),
+    # Windows-1252: "é" takes one byte in the file, two once read.
+    "windows-1252": ("SMB5A,NBA,SF,AllFam,NbrEnf,Nom", lambda a: propre(a)[:-1] + ",Clément\n",
+                     "windows-1252"),
+    "windows-1252-accents": ("SMB5A,NBA,SF,AllFam,Nom",
+                             lambda a: "15000,20,0,0," + "é" * (MIO // 2 - 20) + "\n",
+                             "windows-1252"),
+    "windows-1252-trop-longues": ("SMB5A,NBA,SF,AllFam,Nom",
+                                  lambda a: "15000,20,0,0," + "é" * (MIO // 2 + 10) + "\n",
+                                  "windows-1252"),
 }
 
 
-def ecrire(chemin, en_tete, ligne, taille):
+def ecrire(chemin, en_tete, ligne, taille, encodage):
     alea = random.Random(1962)
     lignes = 0
-    with open(chemin, "w", encoding="utf-8", newline="") as f:
+    with open(chemin, "w", encoding=encodage, newline="") as f:
         if ligne is None:
             f.write(en_tete + "7" * (taille - len(en_tete)))
             return 0
@@ -105,12 +117,12 @@ def mesurer(cli, chemin, sortie):
     return duree, pic, proc.returncode
 
 
-def compter_lignes(chemin):
+def compter_lignes(chemin, encodage):
     """Output rows, read back as CSV records (quoted fields may hold line
     breaks)."""
     import csv
     csv.field_size_limit(1 << 30)
-    with open(chemin, encoding="utf-8", newline="") as f:
+    with open(chemin, encoding=encodage, newline="") as f:
         return max(0, sum(1 for _ in csv.reader(f)) - 1)
 
 
@@ -123,17 +135,18 @@ def main():
     with tempfile.TemporaryDirectory() as dossier:
         print(f"{'fichier':<26}{'lignes':>9}{'Mo':>7}{'temps (s)':>11}{'rapport':>9}"
               f"{'mémoire (Mio)':>15}{'statut':>8}{'relues':>9}")
-        for nom, (en_tete, ligne) in FICHIERS.items():
+        for nom, (en_tete, ligne, *encodage) in FICHIERS.items():
+            encodage = encodage[0] if encodage else "utf-8"
             chemin = os.path.join(dossier, nom + ".csv")
             sortie = os.path.join(dossier, nom + ".out")
-            lignes = ecrire(chemin, en_tete, ligne, taille)
+            lignes = ecrire(chemin, en_tete, ligne, taille, encodage)
             mesures = [mesurer(cli, chemin, sortie) for _ in range(3)]
             duree = min(m[0] for m in mesures)
             memoire = max(m[1] for m in mesures) / 1024
             statut = mesures[0][2]
             if reference is None:
                 reference = duree
-            relues = compter_lignes(sortie)
+            relues = compter_lignes(sortie, encodage)
             print(f"{nom:<26}{lignes:>9}{os.path.getsize(chemin) / 1e6:>7.1f}{duree:>11.3f}"
                   f"{duree / reference:>9.2f}{memoire:>15.1f}{statut:>8}{relues:>9}")
             os.remove(chemin)

@@ -73,11 +73,13 @@ void AjouterEntree(std::string& aide, std::string_view nom, std::string_view des
     std::string gauche = "  ";
     gauche += nom;
     aide += gauche;
-    if (gauche.size() >= ColonneAide) {
+    // Its width in characters: a value's name may hold accents.
+    const std::size_t largeur = Largeur(gauche);
+    if (largeur >= ColonneAide) {
         aide += '\n';
         aide.append(ColonneAide, ' ');
     } else {
-        aide.append(ColonneAide - gauche.size(), ' ');
+        aide.append(ColonneAide - largeur, ' ');
     }
     for (const char c : Replier(description, LargeurAide - ColonneAide)) {
         aide += c;

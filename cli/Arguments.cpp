@@ -16,6 +16,12 @@ bool TDemande::drapeau(std::string_view nom) const {
     return d != drapeaux.end() && d->second;
 }
 
+const std::vector<std::string>& TDemande::liste(std::string_view nom) const {
+    static const std::vector<std::string> aucune;
+    const auto l = listes.find(nom);
+    return l != listes.end() ? l->second : aucune;
+}
+
 std::optional<bool> LireBooleen(std::string_view texte) {
     std::string mot(texte);
     for (char& c : mot) {
@@ -230,6 +236,16 @@ std::size_t Nombre(const TLecture& lecture, const TOption& option) {
                       [&](const TOccurrence& o) { return o.option == &option; }));
 }
 
+// Every value of an option, in the order given.
+std::vector<std::string> Valeurs(const TLecture& lecture, const TOption& option) {
+    std::vector<std::string> valeurs;
+    for (const TOccurrence& o : lecture.occurrences) {
+        if (o.option == &option && o.valeur)
+            valeurs.push_back(*o.valeur);
+    }
+    return valeurs;
+}
+
 // The characters of a UTF-8 text, each as its bytes: a lead byte and the
 // continuation bytes after it (a stray continuation byte stands alone).
 std::vector<std::string_view> Caracteres(std::string_view texte) {
@@ -340,7 +356,7 @@ std::optional<std::string> ValeurDonnee(const TLecture& lecture, const TOption& 
 std::optional<std::string> RegleEnfreinte(const TLecture& lecture) {
     const auto& options = Options();
     for (const TOption& o : options) {
-        if (o.commande == lecture.commande && !o.repetable && Nombre(lecture, o) > 1)
+        if (o.commande == lecture.commande && !o.repetable && !o.cumule && Nombre(lecture, o) > 1)
             return "l'option " + std::string(o.nom) + " est donnée plus d'une fois";
     }
     for (const TOption& o : options) {
@@ -348,9 +364,14 @@ std::optional<std::string> RegleEnfreinte(const TLecture& lecture) {
             return "l'option " + std::string(o.nom) + " est obligatoire";
     }
     for (const TOption& o : options) {
-        if (o.commande != lecture.commande || o.refus == nullptr)
+        if (o.commande != lecture.commande)
             continue;
-        if (const auto refus = o.refus(ValeurDonnee(lecture, o).value_or("")))
+        std::optional<std::string> refus;
+        if (o.refus != nullptr)
+            refus = o.refus(ValeurDonnee(lecture, o).value_or(""));
+        if (!refus && o.refusListe != nullptr)
+            refus = o.refusListe(Valeurs(lecture, o));
+        if (refus)
             return std::string(o.nom) + " : " + *refus;
     }
     return std::nullopt;
@@ -392,7 +413,9 @@ TDemande CommandeLue(const TLecture& lecture) {
         const std::string nom(o.nom);
         switch (o.nature) {
         case Nature::Valeur:
-            if (auto valeur = ValeurDonnee(lecture, o))
+            if (o.cumule)
+                demande.listes[nom] = Valeurs(lecture, o);
+            else if (auto valeur = ValeurDonnee(lecture, o))
                 demande.valeurs[nom] = std::move(*valeur);
             break;
         case Nature::Operande:

@@ -24,9 +24,12 @@ struct TDemande {
     // by name, and its flags.
     std::map<std::string, std::string, std::less<>> valeurs;
     std::map<std::string, bool, std::less<>> drapeaux;
+    // The values of the options that count every time they are given.
+    std::map<std::string, std::vector<std::string>, std::less<>> listes;
 
     const std::string& valeur(std::string_view nom) const;
     bool drapeau(std::string_view nom) const;
+    const std::vector<std::string>& liste(std::string_view nom) const;
 };
 
 // Reads the words of the command line, the program's name left out.

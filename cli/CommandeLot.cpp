@@ -8,8 +8,10 @@
 #include <iostream>
 #include <string>
 
+#include "Colonnes.h"
 #include "Lot.h"
 #include "Messages.h"
+#include "Sortie.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -62,8 +64,18 @@ bool ConsoleInteractive() {
 
 int ExecuterLot(const TDemande& demande) {
     const std::string& fichier = demande.valeur("FICHIER");
-    const TOptionsLot options{demande.drapeau("--detail"), demande.drapeau("--strict"),
-                              demande.valeur(OptionDecimale) == DecimaleVirgule};
+    TOptionsLot options;
+    options.detail = demande.drapeau("--detail");
+    options.strict = demande.drapeau("--strict");
+    options.virgule = demande.valeur(OptionDecimale) == DecimaleVirgule;
+    const std::string& encodage = demande.valeur("--encodage");
+    options.encodage = encodage == "utf-8"          ? encodage::Choix::Utf8
+                       : encodage == "windows-1252" ? encodage::Choix::Windows1252
+                                                    : encodage::Choix::Auto;
+    // The values were checked as the command line was read.
+    LireCorrespondances(demande.liste("--colonne"), &options.colonnes);
+    // A console of Windows shows characters, which it is given in UTF-8.
+    options.sortieUtf8 = SortieConsole();
     if (fichier == "-") {
         // Typed by hand, the cases would otherwise be awaited without a word.
         if (ConsoleInteractive())

@@ -23,6 +23,19 @@ inline constexpr std::array<std::string_view, 7> ColonnesDetail = {"Assiette",
                                                                    "NetAvantComplements",
                                                                    "AllocFam"};
 
+// What each detail column holds, in their order.
+inline constexpr std::array<std::string_view, ColonnesDetail.size()> SensColonnesDetail = {
+    "l'assiette de l'impôt : le salaire principal moins la retenue de sécurité sociale",
+    "le taux de la tranche de l'impôt où tombe l'assiette",
+    "l'impôt brut, avant les abattements",
+    "l'abattement général",
+    "l'abattement retraité",
+    "le net avant la revalorisation et le complément différenciel",
+    "l'allocation familiale (vide sans allocation, ou quand le nombre d'enfants est refusé)"};
+
+// The column of each row's error, after the results.
+inline constexpr std::string_view ColonneErreur = "Erreur";
+
 // The input texts of a row, by column; the children count is "0" where the
 // file has no such column.
 struct TEntreesLigne {

@@ -2,10 +2,14 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "Colonnes.h"
 #include "Csv.h"
+#include "Encodage.h"
 #include "LigneLot.h"
 #include "Options.h"
 
@@ -16,23 +20,9 @@ namespace {
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 constexpr std::string_view Programme = NomProgramme;
 
-// Input columns; the children count may be absent (it is then "0").
-enum Colonne { ColSMB5A, ColNBA, ColSF, ColAllFam, ColNbrEnf, NbColonnes };
-constexpr std::array<Entree, NbColonnes> EntreesColonnes = {Entree::SMB5A, Entree::NBA, Entree::SF,
-                                                            Entree::AllFam, Entree::NbrEnf};
-constexpr int ColonnesObligatoires = ColNbrEnf; // all but the last
-
-std::string_view NomColonne(std::size_t c) {
-    return NomEntree(EntreesColonnes[c]);
-}
-
-std::string_view SansBlancs(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
+constexpr std::size_t NbColonnes = EntreesFichier.size();
+// The inputs by their rank in EntreesFichier.
+enum Colonne { ColSMB5A, ColNBA, ColSF, ColAllFam, ColNbrEnf };
 
 // ---------------------------------------------------------------- reading
 
@@ -45,62 +35,49 @@ struct EnTete {
 };
 
 // The header under one separator: the columns found, and what is wrong with
-// it when something is (a column twice, the number of columns missing).
+// it when something is (a column twice, columns missing).
 struct EssaiEnTete {
     EnTete enTete;
-    std::string doublon;
-    std::string manquantes;
-    std::size_t nbManquantes = 0;
+    TColonnesTrouvees colonnes;
 };
 
-bool Essayer(std::string_view ligne, char sep, EssaiEnTete& essai) {
+bool Essayer(std::string_view ligne, char sep, std::span<const TCorrespondance> correspondances,
+             EssaiEnTete& essai) {
     essai.enTete.separateur = sep;
     if (!csv::DecouperLigne(ligne, sep, essai.enTete.champs))
         return false;
-    for (std::size_t i = 0; i < essai.enTete.champs.nbChamps; ++i) {
-        const std::string_view nom = SansBlancs(essai.enTete.champs.champ(i));
-        for (std::size_t c = 0; c < NbColonnes; ++c) {
-            if (nom != NomColonne(c))
-                continue;
-            if (essai.enTete.positions[c])
-                essai.doublon = NomColonne(c);
-            else
-                essai.enTete.positions[c] = i;
-        }
-    }
-    for (int c = 0; c < ColonnesObligatoires; ++c) {
-        if (!essai.enTete.positions[c]) {
-            essai.manquantes += (essai.nbManquantes++ ? ", " : "");
-            essai.manquantes += NomColonne(static_cast<std::size_t>(c));
-        }
-    }
+    essai.colonnes = TrouverColonnes(essai.enTete.champs, correspondances);
+    essai.enTete.positions = essai.colonnes.positions;
     return true;
 }
 
 // Finds the separator under which the header names every needed column.
-// Returns an empty text on success, the reason otherwise.
-std::string AnalyserEnTete(std::string_view ligne, EnTete& enTete) {
+// Returns an empty text on success, the reason otherwise: that of the
+// separator under which the fewest columns are missing.
+std::string AnalyserEnTete(std::string_view ligne, std::span<const TCorrespondance> correspondances,
+                           EnTete& enTete) {
     std::string raison;
-    std::size_t meilleurManquantes = NbColonnes + 1;
+    std::size_t meilleurManquantes = NbColonnes + correspondances.size() + 1;
     for (const char sep : {',', ';', '\t'}) {
         EssaiEnTete essai;
-        if (!Essayer(ligne, sep, essai))
+        if (!Essayer(ligne, sep, correspondances, essai))
             continue;
-        if (essai.nbManquantes == 0 && essai.doublon.empty()) {
+        const TColonnesTrouvees& c = essai.colonnes;
+        if (c.nbManquantes == 0 && c.probleme.empty()) {
             enTete.separateur = sep;
             enTete.champs = std::move(essai.enTete.champs);
             enTete.positions = essai.enTete.positions;
             return {};
         }
-        if (essai.nbManquantes == 0) {
-            raison = "la colonne " + essai.doublon + " figure deux fois dans l'en-tête";
-            meilleurManquantes = 0;
-        } else if (essai.nbManquantes < meilleurManquantes) {
-            meilleurManquantes = essai.nbManquantes;
-            raison = "colonnes manquantes dans l'en-tête : " + essai.manquantes +
+        if (c.nbManquantes >= meilleurManquantes)
+            continue;
+        meilleurManquantes = c.nbManquantes;
+        if (!c.probleme.empty())
+            raison = c.probleme;
+        else
+            raison = "colonnes manquantes dans l'en-tête : " + c.manquantes +
                      " (attendues : SMB5A, NBA, SF, AllFam et, au choix, NbrEnf ; séparateur "
                      "virgule, point-virgule ou tabulation)";
-        }
     }
     if (raison.empty())
         raison = "en-tête illisible (guillemet mal placé)";
@@ -115,7 +92,8 @@ std::string AnalyserEnTete(std::string_view ligne, EnTete& enTete) {
 // first bytes over the limit are read, and so are blank lines before it that
 // add up to more, so that an endless input without a header ends at once.
 // Returns an empty text on success, the message otherwise.
-std::string LireEnTete(csv::SourceLignes& source, EnTete& enTete) {
+std::string LireEnTete(csv::SourceLignes& source, std::span<const TCorrespondance> correspondances,
+                       EnTete& enTete) {
     csv::SourceLignes::Ligne premiere;
     std::string_view texte;
     std::size_t blancs = 0; // bytes of the blank lines before the header
@@ -134,7 +112,7 @@ std::string LireEnTete(csv::SourceLignes& source, EnTete& enTete) {
     }
     if (premiere.coupee)
         return "ligne d'en-tête trop longue (plus de 1 Mio)";
-    if (std::string raison = AnalyserEnTete(texte, enTete); !raison.empty())
+    if (std::string raison = AnalyserEnTete(texte, correspondances, enTete); !raison.empty())
         return raison;
     enTete.finLigne = premiere.fin.empty() ? "\n" : std::string(premiere.fin);
     return {};
@@ -236,7 +214,7 @@ void EcrireEnTete(Sortie& sortie, const EnTete& e, bool detail) {
         out += nom;
     }
     out += sep;
-    out += "Erreur";
+    out += ColonneErreur;
     if (detail) {
         for (const std::string_view nom : ColonnesDetail) {
             out += sep;
@@ -317,11 +295,18 @@ int Conclure(const Bilan& b, bool strict, std::ostream& messages) {
 
 } // namespace
 
-int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
+int TraiterLot(std::istream& fichier, std::ostream& resultats, std::ostream& messages,
                const TOptionsLot& options) {
+    // The rows are read and written in UTF-8, whatever the file's encoding;
+    // the results go out in the file's.
+    encodage::EntreeDecodee entree(fichier, options.encodage);
+    std::optional<encodage::SortieWindows1252> windows1252;
+    std::ostream& flux = entree.encodage() == encodage::Encodage::Windows1252 && !options.sortieUtf8
+                             ? windows1252.emplace(resultats)
+                             : resultats;
     csv::SourceLignes source(entree);
     EnTete enTete;
-    if (const std::string raison = LireEnTete(source, enTete); !raison.empty()) {
+    if (const std::string raison = LireEnTete(source, options.colonnes, enTete); !raison.empty()) {
         messages << Programme << " : " << raison << '\n';
         return SortieMauvaisUsage;
     }

@@ -4,6 +4,11 @@
 
 #include <istream>
 #include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "Colonnes.h"
+#include "Encodage.h"
 
 namespace pension {
 
@@ -11,13 +16,21 @@ namespace pension {
 inline constexpr int SortieSucces = 0;
 inline constexpr int SortieEchec = 1; // a case refused, or a row that could not be read
 inline constexpr int SortieMauvaisUsage = 2;
+// The status of a program that found the reader of its output gone: on
+// Linux, SIGPIPE ends it, and a shell reports 128 + 13. Where no signal ends
+// it (on Windows, which has none, or when SIGPIPE is ignored), it ends with
+// the same status, so that a script sees the same on every system.
+inline constexpr int SortieLecteurParti = 141;
+inline constexpr std::string_view SensLecteurParti =
+    "si le lecteur de la sortie s'en va avant la fin (comme head) : le programme s'arrête sans "
+    "un mot, comme l'arrête SIGPIPE sous Linux, sur tous les systèmes";
 
 // Reads the cases from `entree` and writes the results to `sortie`, one row
 // for each row read, in order; messages for the user go to `messages`.
 // Returns 0 when every row could be read, 1 when some row was malformed, 2
-// when the input cannot be used at all (no header, missing columns, read or
-// write error). Each row is computed by CalculerLigne (LigneLot.h). With
-// `detail`, the columns of ColonnesDetail follow the error column: the
+// when the input cannot be used at all (no header, missing columns, columns
+// that cannot be told apart, read or write error). Each row is computed by CalculerLigne
+// (LigneLot.h). With `detail`, the columns of ColonnesDetail follow the error column: the
 // calculation's intermediate quantities, empty where the row was not
 // computed.
 // A refused text is named in the error column by its column's name ("SF :
@@ -32,10 +45,19 @@ inline constexpr int SortieMauvaisUsage = 2;
 // `strict`, they make the status 1. With `virgule`, the decimal separator is
 // the comma, as French spreadsheets write it: in the average gross read, and
 // in every amount and rate written.
+// The file is read in the encoding named, or else in the one its first bytes
+// show (encodage::Reconnaitre), and the results are written in the same, but
+// with `sortieUtf8`: for a reader of characters rather than bytes (a console
+// of Windows), they are written in UTF-8 whatever the file's encoding.
+// Messages are UTF-8 always. The columns are found by TrouverColonnes, with
+// the headers given in `colonnes`.
 struct TOptionsLot {
     bool detail = false;
     bool strict = false;
     bool virgule = false;
+    encodage::Choix encodage = encodage::Choix::Auto;
+    std::vector<TCorrespondance> colonnes;
+    bool sortieUtf8 = false;
 };
 int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages,
                const TOptionsLot& options);

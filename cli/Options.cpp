@@ -1,10 +1,43 @@
 #include "Options.h"
 
 #include "Codes.h"
+#include "Colonnes.h"
+#include "Encodage.h"
 
 namespace pension {
 
 namespace {
+
+const std::vector<TStatut> StatutsCalcul = {
+    {0, "si le calcul aboutit"},
+    {1, "si un texte est refusé (message sur la sortie d'erreur)"},
+    {2, "pour une commande mal formée ou une valeur négative"},
+};
+const std::vector<TStatut> StatutsLot = {
+    {0, "si toutes les lignes ont pu être lues (un texte refusé est un résultat, dans la "
+        "colonne Erreur ; avec --strict, il donne 1)"},
+    {1, "si une ligne est mal formée"},
+    {2, "pour une commande mal formée, un fichier illisible ou un en-tête inutilisable "
+        "(colonnes manquantes, ou qu'on ne peut départager)"},
+};
+const std::vector<TStatut> StatutsModele = {
+    {0, "si le modèle est écrit"},
+    {2, "pour une commande mal formée"},
+};
+
+// The values of --encodage: the automatic choice, then each encoding.
+std::vector<std::string_view> NomsEncodages(bool avecAuto) {
+    std::vector<std::string_view> noms;
+    if (avecAuto)
+        noms.push_back(encodage::NomAuto);
+    for (const auto& e : encodage::Encodages)
+        noms.push_back(e.nom);
+    return noms;
+}
+
+std::optional<std::string> RefusColonnes(const std::vector<std::string>& valeurs) {
+    return LireCorrespondances(valeurs, nullptr);
+}
 
 const std::vector<TCommande> TableCommandes = {
     {.commande = Commande::Programme,
@@ -16,6 +49,7 @@ const std::vector<TCommande> TableCommandes = {
              "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 \\\n"
              "      --allocation 1 --enfants 6\n"
              "  calcul-pension-cli lot cas.csv > resultats.csv\n"
+             "  calcul-pension-cli modele > cas.csv\n"
              "Une valeur qui ressemble à une option s'écrit avec « = » : --salaire=-h"},
     {.commande = Commande::Calcul,
      .nom = "calcul",
@@ -29,9 +63,9 @@ const std::vector<TCommande> TableCommandes = {
              "« --enfants= » donne un texte vide.\n"
              "Un mensuel moyen, un nombre d'années ou (avec l'allocation) un nombre "
              "d'enfants négatif est refusé : « --annees : la valeur '-5' ne peut pas être "
-             "négative ».\n"
-             "Sortie : 0 si le calcul aboutit, 1 si un texte est refusé (message sur la "
-             "sortie d'erreur), 2 pour une commande mal formée ou une valeur négative."},
+             "négative ».\n" +
+             PhraseStatuts(StatutsCalcul),
+     .statuts = StatutsCalcul},
     {.commande = Commande::Lot,
      .nom = "lot",
      .description = "Calcule un fichier CSV de cas (colonnes SMB5A, NBA, SF, AllFam et, au "
@@ -39,6 +73,10 @@ const std::vector<TCommande> TableCommandes = {
                     "colonne Erreur",
      .pied = "Le séparateur (virgule, point-virgule ou tabulation) est reconnu sur la ligne "
              "d'en-tête et repris en sortie ; les autres colonnes passent telles quelles. "
+             "Les noms des colonnes se lisent aussi sans égard à la casse, aux accents, aux "
+             "espaces ni à la ponctuation (« smb5a », « Nbr Enf ») ; --colonne en donne "
+             "d'autres. Le fichier est lu en UTF-8 ou en Windows-1252, et les résultats "
+             "écrits dans le même encodage. "
              "Une ligne mal formée ressort avec ce qui a pu être lu, ses champs en trop "
              "après la colonne Erreur ; les lignes vides sont passées.\n"
              "Dans la colonne Erreur, un texte refusé suit le nom de sa colonne "
@@ -46,12 +84,25 @@ const std::vector<TCommande> TableCommandes = {
              "AllFam hors de 0 et 1, un SMB5A ou un NBA négatif sont refusés de même, et la "
              "ligne n'est pas calculée ; un NbrEnf négatif, lu avec l'allocation, laisse les "
              "neuf premiers résultats.\n"
-             "Les lignes en erreur sont comptées sur la sortie d'erreur.\n"
-             "Sortie : 0 si toutes les lignes ont pu être lues (un texte refusé est un "
-             "résultat, dans la colonne Erreur ; avec --strict, il donne 1), 1 si une "
-             "ligne est mal formée, 2 pour une commande mal formée ou un fichier "
-             "illisible.\n"
-             "Exemple : calcul-pension-cli lot cas.csv > resultats.csv"},
+             "Les lignes en erreur sont comptées sur la sortie d'erreur.\n" +
+             PhraseStatuts(StatutsLot) +
+             "\n"
+             "Exemples :\n"
+             "  calcul-pension-cli lot cas.csv > resultats.csv\n"
+             "  calcul-pension-cli lot --colonne SMB5A=\"Salaire moyen\" cas.csv",
+     .statuts = StatutsLot},
+    {.commande = Commande::Modele,
+     .nom = "modele",
+     .description = "Écrit un modèle de fichier de cas : l'en-tête, deux exemples et le sens "
+                    "des codes SF et AllFam, que lot calcule tel quel",
+     .pied = "Le modèle s'ouvre dans un tableur ; on y met ses cas à la place des exemples, "
+             "puis on le donne à lot (avec --decimale virgule pour un modèle écrit avec "
+             "elle). La colonne Codes passe dans lot comme toute autre colonne.\n" +
+             PhraseStatuts(StatutsModele) +
+             "\n"
+             "Exemple :\n"
+             "  calcul-pension-cli modele --separateur \";\" --decimale virgule > cas.csv",
+     .statuts = StatutsModele},
     {.commande = Commande::Aide,
      .nom = "help",
      .description = "Affiche l'aide du programme, ou celle d'une commande comme le fait "
@@ -157,6 +208,46 @@ const std::vector<TOption> TableOptions = {
      .defaut = DecimalePoint,
      .possibles = {DecimalePoint, DecimaleVirgule}},
 
+    {.commande = Commande::Lot,
+     .nom = "--encodage",
+     .nature = Nature::Valeur,
+     .description = "auto (par défaut) : " + encodage::SensAuto() +
+                    " ; utf-8 ou windows-1252 l'imposent. Les résultats sont écrits dans "
+                    "l'encodage du fichier (sa marque gardée), les messages toujours en UTF-8",
+     .defaut = encodage::NomAuto,
+     .possibles = NomsEncodages(true)},
+    {.commande = Commande::Lot,
+     .nom = "--colonne",
+     .nature = Nature::Valeur,
+     .nomValeur = "ENTRÉE=EN-TÊTE",
+     .description = "Lit l'entrée ENTRÉE (SMB5A, NBA, SF, AllFam ou NbrEnf) dans la colonne "
+                    "EN-TÊTE (--colonne SMB5A=\"Salaire moyen\") ; se répète, une fois par "
+                    "entrée",
+     .cumule = true,
+     .refusListe = RefusColonnes},
+
+    OptionAide(Commande::Modele),
+    {.commande = Commande::Modele,
+     .nom = "--separateur",
+     .nature = Nature::Valeur,
+     .description = "Le séparateur des champs : virgule (par défaut), point-virgule ou "
+                    "tabulation",
+     .defaut = ",",
+     .possibles = {",", ";", "tab"}},
+    {.commande = Commande::Modele,
+     .nom = "--decimale",
+     .nature = Nature::Valeur,
+     .description = "point (par défaut) ou virgule : le séparateur décimal des exemples, "
+                    "celui de lot --decimale",
+     .defaut = DecimalePoint,
+     .possibles = {DecimalePoint, DecimaleVirgule}},
+    {.commande = Commande::Modele,
+     .nom = "--encodage",
+     .nature = Nature::Valeur,
+     .description = "utf-8 (par défaut) ou windows-1252 : l'encodage du modèle",
+     .defaut = "utf-8",
+     .possibles = NomsEncodages(false)},
+
     OptionAide(Commande::Aide),
     {.commande = Commande::Aide,
      .nom = "COMMANDE",
@@ -166,6 +257,16 @@ const std::vector<TOption> TableOptions = {
 };
 
 } // namespace
+
+std::string PhraseStatuts(const std::vector<TStatut>& statuts) {
+    std::string phrase = "Sortie : ";
+    for (std::size_t i = 0; i < statuts.size(); ++i) {
+        if (i > 0)
+            phrase += ", ";
+        phrase += std::to_string(statuts[i].code) + " " + std::string(statuts[i].sens);
+    }
+    return phrase + ".";
+}
 
 const std::vector<TCommande>& Commandes() {
     return TableCommandes;

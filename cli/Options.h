@@ -20,7 +20,7 @@ inline constexpr std::string_view DecimaleVirgule = "virgule";
 
 // The program itself (its own options, given before any command) or one of
 // its commands.
-enum class Commande { Programme, Calcul, Lot, Aide };
+enum class Commande { Programme, Calcul, Lot, Modele, Aide };
 
 // What an entry of the table is.
 enum class Nature {
@@ -44,9 +44,20 @@ struct TOption {
     std::vector<std::string_view> possibles = {}; // the only values allowed, if any
     bool obligatoire = false;
     bool repetable = false; // may be given again, the last one counting
+    // May be given again, every value counting, in order (TDemande::liste);
+    // `refusListe` is then the refusal of the values together.
+    bool cumule = false;
+    std::optional<std::string> (*refusListe)(const std::vector<std::string>&) = nullptr;
     // The refusal of a value that has no meaning for the command, checked
     // once the command line has been read, on the value given or the default.
     std::optional<std::string> (*refus)(std::string_view) = nullptr;
+};
+
+// An exit status of a command, and when it is given ("si le calcul
+// aboutit").
+struct TStatut {
+    int code = 0;
+    std::string_view sens;
 };
 
 struct TCommande {
@@ -54,7 +65,12 @@ struct TCommande {
     std::string_view nom; // nothing for the program
     std::string description;
     std::string pied; // the text after the lists of the help
+    std::vector<TStatut> statuts = {};
 };
+
+// The sentence of the help that gives the statuses: "Sortie : 0 si ..., 1 si
+// ..., 2 pour ...".
+std::string PhraseStatuts(const std::vector<TStatut>& statuts);
 
 // The entries, in the order of the help, which is also the order in which
 // their misuses are reported.

@@ -218,6 +218,14 @@ bool SortieStandard::vider() {
     return ecrit;
 }
 
+bool SortieConsole() {
+#ifdef _WIN32
+    return EstConsole(Poignee(SortieStandard::Flux::Sortie));
+#else
+    return false;
+#endif
+}
+
 void FluxBinaires() {
 #ifdef _WIN32
     for (FILE* flux : {stdin, stdout, stderr}) {

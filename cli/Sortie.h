@@ -6,13 +6,9 @@
 #include <memory>
 #include <streambuf>
 
-namespace pension {
+#include "Lot.h"
 
-// The status of a program that found the reader of its output gone: on
-// Linux, SIGPIPE ends it, and a shell reports 128 + 13. Where no signal ends
-// it (on Windows, which has none, or when SIGPIPE is ignored), it ends with
-// the same status, so that a script sees the same on every system.
-inline constexpr int SortieLecteurParti = 141;
+namespace pension {
 
 // The standard output (or, for Consoles, the standard error), written with
 // the system's own calls, so that the cause of a failed write is known where
@@ -44,6 +40,10 @@ private:
     std::unique_ptr<Console> console_; // a console of Windows, or nothing
     char tampon_[1 << 14];
 };
+
+// Whether the standard output is a console of Windows, which is given
+// characters rather than bytes (SortieStandard writes them in UTF-16).
+bool SortieConsole();
 
 // The bytes read and written are those of every other system: on Windows,
 // the standard streams neither add a CR before each LF, nor take one away,

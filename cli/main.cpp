@@ -9,6 +9,7 @@
 #include "Arguments.h"
 #include "CommandeCalcul.h"
 #include "CommandeLot.h"
+#include "CommandeModele.h"
 #include "Lot.h"
 #include "Messages.h"
 #include "Sortie.h"
@@ -39,7 +40,17 @@ int Executer(const std::vector<std::string>& mots) {
     case TDemande::Genre::Commande:
         break;
     }
-    return demande.commande == Commande::Calcul ? ExecuterCalcul(demande) : ExecuterLot(demande);
+    switch (demande.commande) {
+    case Commande::Calcul:
+        return ExecuterCalcul(demande);
+    case Commande::Lot:
+        return ExecuterLot(demande);
+    case Commande::Modele:
+        return ExecuterModele(demande);
+    case Commande::Programme:
+        break;
+    }
+    return SortieMauvaisUsage;
 }
 
 // The words of the command line, the program's name left out.

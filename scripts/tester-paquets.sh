@@ -122,6 +122,31 @@ verifier_page() { # racine, programme
   [ -s "$TMP/avertissements" ] && echec "$2 : avertissements de man : $(head -3 "$TMP/avertissements")"
 }
 
+# The command-line calculator's page gives every result column and every
+# meaning of the codes, as the program itself writes them: the header of a
+# batch with the detail, and the meanings its refusals of a code list.
+verifier_tables_page() { # racine
+  local page="$1/usr/share/man/man1/$PAQUET_CLI.1.gz" cli="$CONSTRUCTION/cli/calcul-pension-cli"
+  local texte="$TMP/page-cli.txt" colonne sens
+  LC_ALL=C.UTF-8 MANWIDTH=1000 man -E UTF-8 -l -Tutf8 "$page" 2>/dev/null | col -b | tr -s ' \t' ' ' >"$texte"
+  printf 'SMB5A,NBA,SF,AllFam\n40000,32,9,0\n40000,32,1,9\n' >"$TMP/codes.csv"
+  "$cli" lot --detail "$TMP/codes.csv" >"$TMP/codes.sortie" 2>/dev/null
+  [ "$(head -1 "$TMP/codes.sortie" | tr ',' '\n' | wc -l)" -gt 20 ] ||
+    { echec "$PAQUET_CLI : en-tête de lot --detail « $(head -1 "$TMP/codes.sortie") »"; return; }
+  for colonne in $(head -1 "$TMP/codes.sortie" | tr -d '\r' | cut -d, -f5- | tr ',' ' '); do
+    contient -w -- "$colonne" "$texte" || echec "man $PAQUET_CLI : colonne $colonne absente"
+  done
+  # "SF : 9 n'est pas une valeur possible (0 Célibataire, 1 ...)": each
+  # code and its meaning, a line of the page.
+  while IFS= read -r sens; do
+    awk -v s="$sens" '{ gsub(/^ +| +$/, "") } $0 == s { trouve = 1 } END { exit !trouve }' "$texte" ||
+      echec "man $PAQUET_CLI : code « $sens » absent"
+  done < <(grep -o "n'est pas une valeur possible ([^\"]*)" "$TMP/codes.sortie" |
+    sed "s/^n'est pas une valeur possible (//; s/)\$//; s/, \([0-9]\) /\n\1 /g")
+  [ "$(grep -c "n'est pas une valeur possible" "$TMP/codes.sortie")" -eq 2 ] ||
+    echec "$PAQUET_CLI : refus des codes « $(cat "$TMP/codes.sortie") »"
+}
+
 verifier_contenu() {
   erreurs=0
   local fenetre cli d
@@ -162,6 +187,7 @@ verifier_contenu() {
   verifier_programme "$TMP/cli/usr/bin/calcul-pension-cli"
   verifier_programme "$TMP/fenetre/usr/bin/calcul-pension"
   verifier_page "$TMP/cli" calcul-pension-cli
+  verifier_tables_page "$TMP/cli"
   verifier_page "$TMP/fenetre" calcul-pension
   [ -f "$TMP/cli/usr/share/bash-completion/completions/calcul-pension-cli" ] ||
     echec "$PAQUET_CLI : pas de complétion bash"

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "Affichage.h"
+#include "Colonnes.h"
 #include "Csv.h"
+#include "Encodage.h"
 #include "Lot.h"
 
 namespace pension {
@@ -580,6 +582,276 @@ TEST(Lot, LongsChampsEcritsCommeLesCourts) {
                   ligne + ",,,,,,,,,,,Ligne 3 : 206 champs au lieu de 204,en trop,\"\"\"\"\n");
 }
 
+// The rows' results after the input fields, for the two cases most tests
+// use: 40000, 32 years, situation 1, without and with the allowance for two
+// children.
+const std::string SansAllocation = "80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,"
+                                   "31824.40,";
+const std::string AvecAllocation = "80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,"
+                                   "33024.40,";
+
+TOptionsLot Colonnes(std::vector<TCorrespondance> colonnes) {
+    TOptionsLot options;
+    options.colonnes = std::move(colonnes);
+    return options;
+}
+
+// The simple form of every character of Windows-1252: its letters without
+// their accents, nothing of the rest; any other character kept.
+TEST(Lot, FormeSimpleDesNoms) {
+    std::string ponctuation;
+    for (const char* c :
+         {"€", "‚", "„", "…", "†",      "‡",      "ˆ", "‰", "‹", "‘", "’", "“", "”", "•",
+          "–", "—", "˜", "™", "›",      "\u00A0", "¡", "¢", "£", "¤", "¥", "¦", "§", "¨",
+          "©", "ª", "«", "¬", "\u00AD", "®",      "¯", "°", "±", "²", "³", "´", "µ", "¶",
+          "·", "¸", "¹", "º", "»",      "¼",      "½", "¾", "¿", "×", "÷"})
+        ponctuation += c;
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c)
+        ascii += static_cast<char>(c);
+    struct {
+        std::string nom;
+        std::string forme;
+    } const cas[] = {
+        {ascii, "0123456789abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"},
+        {ponctuation, ""},
+        {"ƒŠŒŽšœžŸ", "fsoezsoezy"},
+        {"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞß", "aaaaaaaeceeeeiiiidnoooooouuuuythss"},
+        {"àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ", "aaaaaaaeceeeeiiiidnoooooouuuuythy"},
+        // Beyond Windows-1252, and bytes that are no UTF-8, as they are.
+        {"Ł-ł 日\uFFFD", "Łł日\uFFFD"},
+        {"A\xE9\xC3-b", "a\xE9\xC3"
+                        "b"},
+        {" Nbr. d'Enf ", "nbrdenf"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(FormeSimple(c.nom), c.forme) << c.nom;
+}
+
+// The header's names as they are, then in their simple form, then as the
+// user gives them; what cannot be told apart is refused with status 2 and a
+// message that says how to choose.
+TEST(Lot, ColonnesNommeesAutrement) {
+    const std::string attendues = " (attendues : SMB5A, NBA, SF, AllFam et, au choix, NbrEnf ; "
+                                  "séparateur virgule, point-virgule ou tabulation)";
+    struct {
+        std::string enTete;
+        std::string ligne;
+        std::vector<TCorrespondance> colonnes;
+        std::string resultats; // after the row's own fields; or, for status 2, the message
+        int code = SortieSucces;
+    } const cas[] = {
+        {"smb5a,NBA,sf,ALLFAM,nbrenf", "40000,32,1,1,2", {}, AvecAllocation},
+        {"Smb5a ,N.B.A.,S F,All-Fam,Nbr Enf", "40000,32,1,1,2", {}, AvecAllocation},
+        {"\"S.M.B.5.A\",Nbr. Enf.,nba,Sf,ÀllFàm", "40000,2,32,1,1", {}, AvecAllocation},
+        {"S.M.B.5.A;NbrEnf;NBA;SF;AllFam",
+         "40000;2;32;1;1",
+         {},
+         "80%;80%;32000.00;640.00;2035.60;2500.00;0.00;0.00;31824.40;33024.40;"},
+        // A name as it is comes first: the other column passes through.
+        {"SMB5A,smb5a,NBA,SF,AllFam", "40000,x,32,1,0", {}, SansAllocation},
+        // Not the same name: the children count is absent, so 0.
+        {"SMB5A,NBA,SF,AllFam,Nbr d'Enf",
+         "40000,32,1,1,2",
+         {},
+         "80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,31824.40,"},
+        {"smb5a,S.M.B.5.A,NBA,SF,AllFam",
+         "",
+         {},
+         "les en-têtes « smb5a » et « S.M.B.5.A » désignent tous deux la colonne SMB5A ; "
+         "choisissez avec --colonne SMB5A=EN-TÊTE",
+         SortieMauvaisUsage},
+        {"SMB5A,NBA,SF,AllFam,NBA",
+         "",
+         {},
+         "la colonne NBA figure deux fois dans l'en-tête",
+         SortieMauvaisUsage},
+        // Headers given by the user, as they are or in their simple form,
+        // over a column of the input's own name.
+        {"Salaire moyen,Années,SF,AllFam",
+         "40000,32,1,0",
+         {{Entree::SMB5A, "Salaire moyen"}, {Entree::NBA, "Années"}},
+         SansAllocation},
+        {"Salaire moyen,NBA,SF,AllFam",
+         "40000,32,1,0",
+         {{Entree::SMB5A, "salaire MOYEN"}},
+         SansAllocation},
+        {"SMB5A,Brut,NBA,SF,AllFam", "1,40000,32,1,0", {{Entree::SMB5A, "Brut"}}, SansAllocation},
+        {"SMB5A,NBA,SF,AllFam",
+         "",
+         {{Entree::SMB5A, "Salaire"}},
+         "pas de colonne « Salaire » dans l'en-tête (--colonne SMB5A=Salaire)",
+         SortieMauvaisUsage},
+        {"X,NBA,SF,AllFam",
+         "",
+         {{Entree::SMB5A, "X"}, {Entree::NBA, "X"}},
+         "la colonne « X » est donnée à deux entrées, SMB5A et NBA",
+         SortieMauvaisUsage},
+        {"salaire,SALAIRE ,NBA,SF,AllFam",
+         "",
+         {{Entree::SMB5A, "Salaire"}},
+         "les en-têtes « salaire » et « SALAIRE » répondent tous deux à --colonne "
+         "SMB5A=Salaire",
+         SortieMauvaisUsage},
+        {"Brut,Brut,NBA,SF,AllFam",
+         "",
+         {{Entree::SMB5A, "Brut"}},
+         "la colonne « Brut » figure deux fois dans l'en-tête",
+         SortieMauvaisUsage},
+        // A column given to another input is no longer this one's.
+        {"SMB5A,NBA,SF,AllFam",
+         "",
+         {{Entree::NBA, "SMB5A"}},
+         "colonnes manquantes dans l'en-tête : SMB5A" + attendues,
+         SortieMauvaisUsage},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.enTete);
+        const Resultat r = Lot(c.enTete + "\n" + c.ligne + "\n", Colonnes(c.colonnes));
+        EXPECT_EQ(r.code, c.code);
+        if (c.code == SortieMauvaisUsage) {
+            EXPECT_EQ(r.sortie, "");
+            EXPECT_EQ(r.messages, "calcul-pension-cli : " + c.resultats + "\n");
+            continue;
+        }
+        EXPECT_EQ(r.messages, "");
+        const char sep = c.ligne.find(';') != std::string::npos ? ';' : ',';
+        EXPECT_EQ(r.sortie.substr(r.sortie.find('\n') + 1), c.ligne + sep + c.resultats + "\n");
+    }
+
+    // A refused text is named by its input, whatever its column's header.
+    const Resultat r = Lot("Salaire moyen;NBA;SF;AllFam\nabc;32;1;0\n",
+                           Colonnes({{Entree::SMB5A, "Salaire moyen"}}));
+    EXPECT_NE(r.sortie.find(";SMB5A : 'abc' n'est pas une valeur en virgule flottante correcte.\n"),
+              std::string::npos)
+        << r.sortie;
+}
+
+// Bytes in, bytes out: a file of Windows-1252 comes back in Windows-1252, its
+// accents in the column names, in the texts the error column quotes and in
+// the program's own texts; one of UTF-8 in UTF-8, its mark kept; messages in
+// UTF-8 always. A named encoding is taken as it is, even where the bytes say
+// otherwise.
+TEST(Lot, EncodagesOctetPourOctet) {
+    using encodage::Choix;
+    const std::string enTeteSortie = ";TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;"
+                                     "Erreur\r\n";
+    const std::string sfUtf8 = "(0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non "
+                               "salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf)";
+    const std::string sf1252 = "(0 C\xE9libataire, 1 Mari\xE9 avec Conjoint \xE0 Charge (Conjoint "
+                               "non salari\xE9), 2 Mari\xE9 avec Conjoint \xE0 Charge, 3 "
+                               "Divorc\xE9, 4 Veuf)";
+    const std::string calcule = ";80%;80%;32000.00;640.00;2035.60;2500.00;0.00;0.00;31824.40;"
+                                "31824.40;\r\n";
+    const std::string refuses = "calcul-pension-cli : 2 lignes sur 3 en erreur (voir la colonne "
+                                "Erreur)\n";
+    // The same file in both encodings.
+    const std::string fichier1252 = "Pr\xE9nom;SMB5A;NBA;SF;AllFam\r\n"
+                                    "\xC9lodie;40000;32;1;0\r\n"
+                                    "Chlo\xE9;4O000\x80;32;1;0\r\n"
+                                    "Ma\xEBl\x81;40000;32;7;0\r\n";
+    const std::string fichierUtf8 = "Prénom;SMB5A;NBA;SF;AllFam\r\n"
+                                    "Élodie;40000;32;1;0\r\n"
+                                    "Chloé;4O000€;32;1;0\r\n"
+                                    "Maël\xC2\x81;40000;32;7;0\r\n";
+    const std::string vf = " n'est pas une valeur en virgule flottante correcte.";
+    struct {
+        const char* nom;
+        std::string entree;
+        Choix choix;
+        std::string sortie;
+    } const cas[] = {
+        {"windows-1252 reconnu", fichier1252, Choix::Auto,
+         "Pr\xE9nom;SMB5A;NBA;SF;AllFam" + enTeteSortie + "\xC9lodie;40000;32;1;0" + calcule +
+             "Chlo\xE9;4O000\x80;32;1;0;;;;;;;;;;;SMB5A : '4O000\x80'" + vf + "\r\n" +
+             // The byte Windows-1252 leaves undefined comes back as '?'.
+             "Ma\xEBl?;40000;32;7;0;;;;;;;;;;;SF : 7 n'est pas une valeur possible " + sf1252 +
+             "\r\n"},
+        {"windows-1252 nommé", fichier1252, Choix::Windows1252,
+         "Pr\xE9nom;SMB5A;NBA;SF;AllFam" + enTeteSortie + "\xC9lodie;40000;32;1;0" + calcule +
+             "Chlo\xE9;4O000\x80;32;1;0;;;;;;;;;;;SMB5A : '4O000\x80'" + vf + "\r\n" +
+             "Ma\xEBl?;40000;32;7;0;;;;;;;;;;;SF : 7 n'est pas une valeur possible " + sf1252 +
+             "\r\n"},
+        {"utf-8 reconnu", fichierUtf8, Choix::Auto,
+         "Prénom;SMB5A;NBA;SF;AllFam" + enTeteSortie + "Élodie;40000;32;1;0" + calcule +
+             "Chloé;4O000€;32;1;0;;;;;;;;;;;SMB5A : '4O000€'" + vf + "\r\n" +
+             "Maël\xC2\x81;40000;32;7;0;;;;;;;;;;;SF : 7 n'est pas une valeur possible " + sfUtf8 +
+             "\r\n"},
+        {"utf-8 avec sa marque", "\xEF\xBB\xBF" + fichierUtf8, Choix::Auto,
+         "\xEF\xBB\xBFPrénom;SMB5A;NBA;SF;AllFam" + enTeteSortie + "Élodie;40000;32;1;0" + calcule +
+             "Chloé;4O000€;32;1;0;;;;;;;;;;;SMB5A : '4O000€'" + vf + "\r\n" +
+             "Maël\xC2\x81;40000;32;7;0;;;;;;;;;;;SF : 7 n'est pas une valeur possible " + sfUtf8 +
+             "\r\n"},
+        // Named wrongly on purpose: a file of Windows-1252 read as UTF-8
+        // keeps its bytes, and the program's texts are UTF-8 among them...
+        {"windows-1252 lu en utf-8", fichier1252, Choix::Utf8,
+         "Pr\xE9nom;SMB5A;NBA;SF;AllFam" + enTeteSortie + "\xC9lodie;40000;32;1;0" + calcule +
+             "Chlo\xE9;4O000\x80;32;1;0;;;;;;;;;;;SMB5A : '4O000\x80'" + vf + "\r\n" +
+             "Ma\xEBl\x81;40000;32;7;0;;;;;;;;;;;SF : 7 n'est pas une valeur possible " + sfUtf8 +
+             "\r\n"},
+        // ... and a file of UTF-8 read as Windows-1252 keeps its bytes too
+        // (each of its bytes is a character of Windows-1252 written back as
+        // itself, but the undefined 0x81), among texts of Windows-1252.
+        {"utf-8 lu en windows-1252", fichierUtf8, Choix::Windows1252,
+         "Prénom;SMB5A;NBA;SF;AllFam" + enTeteSortie + "Élodie;40000;32;1;0" + calcule +
+             "Chloé;4O000€;32;1;0;;;;;;;;;;;SMB5A : '4O000€'" + vf + "\r\n" +
+             "Maël\xC2?;40000;32;7;0;;;;;;;;;;;SF : 7 n'est pas une valeur possible " + sf1252 +
+             "\r\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TOptionsLot options;
+        options.encodage = c.choix;
+        const Resultat r = Lot(c.entree, options);
+        EXPECT_EQ(r.code, SortieSucces);
+        EXPECT_EQ(r.sortie, c.sortie);
+        EXPECT_EQ(r.messages, refuses);
+    }
+
+    // Messages in UTF-8, quoting the names of a file of Windows-1252.
+    const Resultat ambigu = Lot("SMB5A;NBA;SF;AllFam;Nbr Enf;Nbr. \xC9nf\n");
+    EXPECT_EQ(ambigu.code, SortieMauvaisUsage);
+    EXPECT_EQ(ambigu.messages, "calcul-pension-cli : les en-têtes « Nbr Enf » et « Nbr. Énf » "
+                               "désignent tous deux la colonne NbrEnf ; choisissez avec "
+                               "--colonne NbrEnf=EN-TÊTE\n");
+    // A header given by the user is read in UTF-8, the file's too.
+    const Resultat donne =
+        Lot("Ann\xE9\x65s;SMB5A;SF;AllFam\n32;40000;1;0\n", Colonnes({{Entree::NBA, "années"}}));
+    EXPECT_EQ(donne.code, SortieSucces) << donne.messages;
+    EXPECT_NE(donne.sortie.find("\n32;40000;1;0;80%;"), std::string::npos) << donne.sortie;
+}
+
+// The automatic choice looks at the first part of the file only: past it, a
+// byte that is no UTF-8 in a file of UTF-8 so far passes through as it is;
+// named, the encoding holds from the first byte.
+TEST(Lot, EncodageReconnuSurLeDebut) {
+    std::string fichier = "SMB5A,NBA,SF,AllFam,Nom\n";
+    while (fichier.size() <= encodage::TailleExamen)
+        fichier += "40000,32,1,0,Dupont\n";
+    fichier += "40000,32,1,0,Cl\xE9ment\n";
+    const std::string fin = "40000,32,1,0,Cl\xE9ment," + SansAllocation + "\n";
+    const Resultat reconnu = Lot(fichier);
+    EXPECT_EQ(reconnu.code, SortieSucces);
+    EXPECT_EQ(reconnu.sortie.substr(reconnu.sortie.size() - fin.size()), fin);
+    TOptionsLot windows;
+    windows.encodage = encodage::Choix::Windows1252;
+    const Resultat nomme = Lot(fichier, windows);
+    EXPECT_EQ(nomme.sortie.substr(nomme.sortie.size() - fin.size()), fin);
+    // The same bytes, but read as Windows-1252: the line limit counts the
+    // bytes of UTF-8, and "é" takes two. Read as UTF-8, the line fits.
+    const std::string longue = "SMB5A,NBA,SF,AllFam,Nom\n40000,32,1,0," +
+                               std::string(csv::LongueurMaximale * 3 / 4, '\xE9') + "\n";
+    EXPECT_NE(
+        Lot(longue, windows)
+            .sortie.find("Ligne 2 : champ 5 trop long (une ligne est limit\xE9\x65 \xE0 1 Mio)"),
+        std::string::npos);
+    TOptionsLot utf8;
+    utf8.encodage = encodage::Choix::Utf8;
+    const Resultat brut = Lot(longue, utf8);
+    EXPECT_EQ(brut.code, SortieSucces);
+    EXPECT_EQ(brut.sortie.find("trop long"), std::string::npos);
+}
+
 // A stream without end, as /dev/zero: the same byte over and over, counted.
 class SansFin : public std::streambuf {
 public:
@@ -618,6 +890,9 @@ TEST(Lot, EnTeteTropLongArreteALaLimite) {
         {"\n", vides},
         {"\r\n", vides},
         {"\xEF\xBB\xBF\r", vides},
+        // Windows-1252, whose "é" takes two bytes once read.
+        {"\xE9", trop},
+        {"SMB5A;NBA;SF;AllFam;Pr\xE9nom;", trop},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::PrintToString(c.motif));

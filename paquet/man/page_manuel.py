@@ -3,14 +3,15 @@
 
 help2man reads the program's --help and --version in a French locale (its
 section names and its patterns are then French: NOM, EXEMPLES, « Utilisation
-: »); the include file gives the sections the help has not (name,
-description, examples, see also). For a program with commands (those its
-help lists under "Commandes :"), each command's --help becomes a section of
-the same page, "COMMANDE <nom>".
+: »); the include files give the sections the help has not (name,
+description, examples, see also, and those written from the program's
+tables). For a program with commands (those its help lists under
+"Commandes :"), each command's --help becomes a section of the same page,
+"COMMANDE <nom>".
 
   page_manuel.py --help2man HELP2MAN --locpath DOSSIER --programme PROGRAMME
-                 --inclusion FICHIER.h2m --sortie PAGE.1.gz --date AAAA-MM-JJ
-                 --source TEXTE
+                 --inclusion FICHIER.h2m [--inclusion FICHIER.h2m]...
+                 --sortie PAGE.1.gz --date AAAA-MM-JJ --source TEXTE
 
 The locale fr_FR.UTF-8 is looked for in DOSSIER (LOCPATH) first. The page is
 the same at every build of the same program: its date is the version's, and
@@ -160,14 +161,14 @@ def main():
     p.add_argument("--help2man", required=True)
     p.add_argument("--locpath", required=True)
     p.add_argument("--programme", required=True)
-    p.add_argument("--inclusion", required=True)
+    p.add_argument("--inclusion", action="append", required=True)
     p.add_argument("--sortie", required=True)
     p.add_argument("--date", required=True)
     p.add_argument("--source", required=True)
     options = p.parse_args()
 
     with tempfile.TemporaryDirectory() as tmp:
-        inclusions = ["--include=" + options.inclusion]
+        inclusions = ["--include=" + i for i in options.inclusion]
         noms = commandes(options.programme)
         if noms:
             sections = os.path.join(tmp, "commandes.h2m")

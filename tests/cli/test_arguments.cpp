@@ -29,6 +29,8 @@ struct CasCommande {
     Commande commande;
     std::map<std::string, std::string, std::less<>> valeurs;
     std::map<std::string, bool, std::less<>> drapeaux;
+    // The options counted every time: for "lot", its --colonne.
+    std::map<std::string, std::vector<std::string>, std::less<>> listes = {};
 };
 
 void PrintTo(const CasCommande& cas, std::ostream* os) {
@@ -44,6 +46,10 @@ TEST_P(CommandeLue, DonneSesValeurs) {
     EXPECT_EQ(demande.commande, cas.commande);
     EXPECT_EQ(demande.valeurs, cas.valeurs);
     EXPECT_EQ(demande.drapeaux, cas.drapeaux);
+    auto listes = cas.listes;
+    if (cas.commande == Commande::Lot && !listes.contains("--colonne"))
+        listes["--colonne"] = {};
+    EXPECT_EQ(demande.listes, listes);
 }
 
 std::map<std::string, std::string, std::less<>> Calcul(std::string salaire, std::string annees) {
@@ -60,8 +66,12 @@ Avec(std::map<std::string, std::string, std::less<>> v, const std::string& nom,
 }
 
 const std::map<std::string, bool, std::less<>> SansDetail = {{"--detail", false}};
-const std::map<std::string, std::string, std::less<>> LotParDefaut = {{"FICHIER", "-"},
-                                                                      {"--decimale", "point"}};
+// The values of "lot", with the file given.
+std::map<std::string, std::string, std::less<>> Lot(std::string fichier,
+                                                    std::string decimale = "point") {
+    return {{"FICHIER", fichier}, {"--decimale", decimale}, {"--encodage", "auto"}};
+}
+const std::map<std::string, std::string, std::less<>> LotParDefaut = Lot("-");
 const std::map<std::string, bool, std::less<>> LotSansDrapeau = {{"--detail", false},
                                                                  {"--strict", false}};
 
@@ -108,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasCommande{"LotComplet",
                     {"lot", "--strict", "cas.csv", "--decimale=virgule", "--detail"},
                     Commande::Lot,
-                    {{"FICHIER", "cas.csv"}, {"--decimale", "virgule"}},
+                    Lot("cas.csv", "virgule"),
                     {{"--detail", true}, {"--strict", true}}},
         // The flags of "lot" may be given again; the last one counts, the
         // earlier ones are not read.
@@ -121,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasCommande{"LotFichierApresFinDesOptions",
                     {"lot", "--detail", "--", "-x"},
                     Commande::Lot,
-                    {{"FICHIER", "-x"}, {"--decimale", "point"}},
+                    Lot("-x"),
                     {{"--detail", true}, {"--strict", false}}},
         CasCommande{"LotTiretApresFinDesOptions",
                     {"lot", "--", "-"},
@@ -129,22 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
                     LotParDefaut,
                     LotSansDrapeau},
         // A word that starts with "/", or with "-" then a digit, is a file.
-        CasCommande{"LotBarre",
-                    {"lot", "/h"},
-                    Commande::Lot,
-                    {{"FICHIER", "/h"}, {"--decimale", "point"}},
-                    LotSansDrapeau},
-        CasCommande{"LotNombreNegatif",
-                    {"lot", "-5"},
-                    Commande::Lot,
-                    {{"FICHIER", "-5"}, {"--decimale", "point"}},
-                    LotSansDrapeau},
+        CasCommande{"LotBarre", {"lot", "/h"}, Commande::Lot, Lot("/h"), LotSansDrapeau},
+        CasCommande{"LotNombreNegatif", {"lot", "-5"}, Commande::Lot, Lot("-5"), LotSansDrapeau},
         // A command's name after the command is a word like any other.
-        CasCommande{"LotFichierCalcul",
-                    {"lot", "calcul"},
+        CasCommande{
+            "LotFichierCalcul", {"lot", "calcul"}, Commande::Lot, Lot("calcul"), LotSansDrapeau},
+        // The encoding named, and the headers given to inputs, every one in
+        // its order; the input by its name or its simple form.
+        CasCommande{"LotEncodageEtColonnes",
+                    {"lot", "--colonne", "SMB5A=Salaire moyen", "--encodage=windows-1252",
+                     "--colonne=nbr enf=Enfants", "cas.csv"},
                     Commande::Lot,
-                    {{"FICHIER", "calcul"}, {"--decimale", "point"}},
-                    LotSansDrapeau}),
+                    Avec(Lot("cas.csv"), "--encodage", "windows-1252"),
+                    LotSansDrapeau,
+                    {{"--colonne", {"SMB5A=Salaire moyen", "nbr enf=Enfants"}}}},
+        CasCommande{"ModeleParDefaut",
+                    {"modele"},
+                    Commande::Modele,
+                    {{"--separateur", ","}, {"--decimale", "point"}, {"--encodage", "utf-8"}},
+                    {}},
+        CasCommande{
+            "ModeleComplet",
+            {"modele", "--encodage", "windows-1252", "--separateur=tab", "--decimale", "virgule"},
+            Commande::Modele,
+            {{"--separateur", "tab"}, {"--decimale", "virgule"}, {"--encodage", "windows-1252"}},
+            {}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 // ---------------------------------------------------------------------------
@@ -211,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"help", "pension"},
                    Usage,
                    Programme,
-                   "commande inconnue : pension (commandes : calcul, lot, help)"},
+                   "commande inconnue : pension (commandes : calcul, lot, modele, help)"},
         CasDemande{"CommandeHelpDeuxCommandes",
                    {"help", "calcul", "lot"},
                    Usage,
@@ -252,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--version=1", "--version=0"},
                                  Usage,
                                  Programme,
-                                 "indiquez une commande, calcul, lot ou help"},
+                                 "indiquez une commande, calcul, lot, modele ou help"},
                       CasDemande{"DansUneCommande",
                                  {"calcul", "--salaire", "1", "--annees", "20", "--version"},
                                  Usage,
@@ -263,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     MauvaisUsage, Demande,
     ::testing::Values(
-        CasDemande{"SansCommande", {}, Usage, Programme, "indiquez une commande, calcul, lot ou help"},
+        CasDemande{"SansCommande", {}, Usage, Programme, "indiquez une commande, calcul, lot, modele ou help"},
         CasDemande{"CommandeProche",
                    {"calc", "--salaire", "1"},
                    Usage,
@@ -273,12 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"pension"},
                    Usage,
                    Programme,
-                   "commande inconnue : pension (commandes : calcul, lot, help)"},
+                   "commande inconnue : pension (commandes : calcul, lot, modele, help)"},
         CasDemande{"CommandeBarre",
                    {"/version"},
                    Usage,
                    Programme,
-                   "commande inconnue : /version (commandes : calcul, lot, help)"},
+                   "commande inconnue : /version (commandes : calcul, lot, modele, help)"},
         // A word before the command is not one.
         CasDemande{"MotAvantCommande",
                    {"foo", "calcul", "--salaire", "1", "--annees", "2"},
@@ -455,6 +474,45 @@ INSTANTIATE_TEST_SUITE_P(
                    "--situation : 5 n'est pas une valeur possible (0 Célibataire, 1 Marié avec "
                    "Conjoint à Charge (Conjoint non salarié), 2 Marié avec Conjoint à Charge, 3 "
                    "Divorcé, 4 Veuf)"},
+        // The values of --encodage and --colonne, each checked.
+        CasDemande{"EncodageInconnu",
+                   {"lot", "--encodage", "latin1"},
+                   Usage,
+                   Programme,
+                   "--encodage : 'latin1' n'est pas une valeur possible (auto, utf-8, "
+                   "windows-1252)"},
+        CasDemande{"ModeleSansChoixAutomatique",
+                   {"modele", "--encodage", "auto"},
+                   Usage,
+                   Programme,
+                   "--encodage : 'auto' n'est pas une valeur possible (utf-8, windows-1252)"},
+        CasDemande{"SeparateurInconnu",
+                   {"modele", "--separateur", "|"},
+                   Usage,
+                   Programme,
+                   "--separateur : '|' n'est pas une valeur possible (,, ;, tab)"},
+        CasDemande{"ColonneSansEgal",
+                   {"lot", "--colonne", "SMB5A"},
+                   Usage,
+                   Commande::Lot,
+                   "--colonne : 'SMB5A' n'est pas de la forme ENTRÉE=EN-TÊTE (ENTRÉE : SMB5A, "
+                   "NBA, SF, AllFam ou NbrEnf)"},
+        CasDemande{"ColonneEntreeInconnue",
+                   {"lot", "--colonne", "SMB5A=Salaire", "--colonne", "Salaire=SMB5A"},
+                   Usage,
+                   Commande::Lot,
+                   "--colonne : 'Salaire' n'est pas une entrée possible (SMB5A, NBA, SF, "
+                   "AllFam, NbrEnf)"},
+        CasDemande{"ColonneEnTeteVide",
+                   {"lot", "--colonne=NBA= "},
+                   Usage,
+                   Commande::Lot,
+                   "--colonne : 'NBA= ' ne nomme aucun en-tête"},
+        CasDemande{"ColonneEntreeDonneeDeuxFois",
+                   {"lot", "--colonne", "SMB5A=Salaire", "--colonne", "S.M.B.5.A.=Brut"},
+                   Usage,
+                   Commande::Lot,
+                   "--colonne : l'entrée SMB5A est donnée deux fois"},
         CasDemande{"AllocationSansSens",
                    {"calcul", "--salaire", "1", "--annees", "20", "--allocation=2"},
                    Usage,

@@ -297,12 +297,108 @@ calcul-pension-cli : des montants SMB5A sont refusés pour leur virgule décimal
     "$CLI" lot $strict "$TMP/tableur.csv"
 done
 
+# Files as spreadsheets export them: Windows-1252 comes back in Windows-1252
+# (its accents in the names, in the texts the error column quotes, in the
+# program's own texts), from a file or through a pipe; messages stay UTF-8.
+printf 'Pr\xe9nom;Smb5a;Nbr Ann\xe9\x65s;SF;All Fam\r\n\xc9lodie;40000;32;1;0\r\nChlo\xe9;4O000\xe9;32;7;0\r\n' >"$TMP/ansi.csv"
+printf 'Pr\xe9nom;Smb5a;Nbr Ann\xe9\x65s;SF;All Fam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n\xc9lodie;40000;32;1;0;80%%;80%%;32000.00;640.00;2035.60;2500.00;0.00;0.00;31824.40;31824.40;\r\nChlo\xe9;4O000\xe9;32;7;0;;;;;;;;;;;SMB5A : '"'"'4O000\xe9'"'"' n'"'"'est pas une valeur en virgule flottante correcte.\r\n' >"$TMP/ansi.attendu"
+un_refus="calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)"
+verifier lot-windows-1252 0 "$TMP/ansi.attendu" "$un_refus" \
+  "$CLI" lot --colonne "NBA=Nbr Années" "$TMP/ansi.csv"
+verifier lot-windows-1252-tube 0 "$TMP/ansi.attendu" "$un_refus" \
+  sh -c '"$0" lot --colonne "NBA=nbr annees" --encodage windows-1252 < "$1"' "$CLI" "$TMP/ansi.csv"
+# On a console of Windows, which shows characters rather than bytes, the
+# results of a file of Windows-1252 show their accents.
+if [ "$sous_wine" -eq 1 ] && command -v script >/dev/null 2>&1; then
+  timeout 120 script -qec "$(printf '%q ' "$CLI" lot --colonne "NBA=Nbr Années" "$TMP/ansi.csv")" /dev/null \
+    </dev/null >"$TMP/console-ansi" 2>&1
+  sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$TMP/console-ansi" >"$TMP/console-ansi.texte"
+  contient console-windows-1252-nom "Chloé;4O000é;32;7;0" "$TMP/console-ansi.texte"
+  contient console-windows-1252-resultat "Élodie;40000;32;1;0;80%" "$TMP/console-ansi.texte"
+fi
+# Named wrongly on purpose, as UTF-8: the bytes pass as they are, with the
+# program's own texts in UTF-8.
+verifier lot-windows-1252-lu-en-utf-8 2 "$TMP/vide" \
+  "calcul-pension-cli : colonnes manquantes dans l'en-tête : NBA (attendues : SMB5A, NBA, SF, AllFam et, au choix, NbrEnf ; séparateur virgule, point-virgule ou tabulation)" \
+  "$CLI" lot --encodage utf-8 "$TMP/ansi.csv"
+# UTF-8 with its mark: the mark and UTF-8 in the output.
+printf '\xef\xbb\xbfNom,SMB5A,NBA,SF,AllFam\n\xc3\x89lodie,40000,32,9,0\n' >"$TMP/marque.csv"
+printf '\xef\xbb\xbfNom,SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n\xc3\x89lodie,40000,32,9,0,,,,,,,,,,,"SF : 9 n'"'"'est pas une valeur possible (0 C\xc3\xa9libataire, 1 Mari\xc3\xa9 avec Conjoint \xc3\xa0 Charge (Conjoint non salari\xc3\xa9), 2 Mari\xc3\xa9 avec Conjoint \xc3\xa0 Charge, 3 Divorc\xc3\xa9, 4 Veuf)"\n' >"$TMP/marque.attendu"
+verifier lot-utf-8-marque 0 "$TMP/marque.attendu" "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)" \
+  "$CLI" lot "$TMP/marque.csv"
+# Named wrongly on purpose, as Windows-1252: each byte comes back as itself,
+# the program's texts in Windows-1252.
+printf '\xef\xbb\xbfNom,SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n\xc3\x89lodie,40000,32,9,0,,,,,,,,,,,"SF : 9 n'"'"'est pas une valeur possible (0 C\xe9libataire, 1 Mari\xe9 avec Conjoint \xe0 Charge (Conjoint non salari\xe9), 2 Mari\xe9 avec Conjoint \xe0 Charge, 3 Divorc\xe9, 4 Veuf)"\n' >"$TMP/marque-ansi.attendu"
+verifier lot-utf-8-lu-en-windows-1252 0 "$TMP/marque-ansi.attendu" "*" \
+  "$CLI" lot --encodage windows-1252 "$TMP/marque.csv"
+# Headers that cannot be told apart, and the misuses of --colonne.
+printf 'smb5a;S.M.B.5.A;NBA;SF;AllFam\n1;40000;32;1;0\n' >"$TMP/ambigu.csv"
+verifier lot-colonnes-ambigues 2 "$TMP/vide" \
+  "calcul-pension-cli : les en-têtes « smb5a » et « S.M.B.5.A » désignent tous deux la colonne SMB5A ; choisissez avec --colonne SMB5A=EN-TÊTE" \
+  "$CLI" lot "$TMP/ambigu.csv"
+verifier lot-colonnes-departagees 0 - "" "$CLI" lot --colonne SMB5A=S.M.B.5.A "$TMP/ambigu.csv"
+verifier lot-colonne-absente 2 "$TMP/vide" \
+  "calcul-pension-cli : pas de colonne « Salaire » dans l'en-tête (--colonne SMB5A=Salaire)" \
+  "$CLI" lot --colonne SMB5A=Salaire "$TMP/ambigu.csv"
+for cas in "Salaire=SMB5A|--colonne : 'Salaire' n'est pas une entrée possible (SMB5A, NBA, SF, AllFam, NbrEnf)" \
+           "SMB5A|--colonne : 'SMB5A' n'est pas de la forme ENTRÉE=EN-TÊTE (ENTRÉE : SMB5A, NBA, SF, AllFam ou NbrEnf)" \
+           "NBA=|--colonne : 'NBA=' ne nomme aucun en-tête"; do
+  verifier "lot-colonne-mal-formee ${cas%%|*}" 2 "$TMP/vide" "calcul-pension-cli : ${cas#*|}
+Pour l'aide : calcul-pension-cli lot --help" "$CLI" lot --colonne "${cas%%|*}" "$TMP/ambigu.csv"
+done
+verifier lot-colonne-deux-fois 2 "$TMP/vide" "calcul-pension-cli : --colonne : l'entrée SMB5A est donnée deux fois
+Pour l'aide : calcul-pension-cli lot --help" "$CLI" lot --colonne SMB5A=smb5a --colonne smb5a=S.M.B.5.A "$TMP/ambigu.csv"
+verifier lot-encodage-inconnu 2 "$TMP/vide" "calcul-pension-cli : --encodage : 'latin1' n'est pas une valeur possible (auto, utf-8, windows-1252)
+Pour l'aide : calcul-pension-cli --help" "$CLI" lot --encodage latin1 "$TMP/ambigu.csv"
+
+# The template, in every form it takes, read back by the batch as it is:
+# status 0 under --strict, the results of its two examples, its Codes column
+# passed through, its bytes in the encoding asked for.
+for separateur in , ";" tab; do
+  for decimale in point virgule; do
+    for encodage in utf-8 windows-1252; do
+      nom="modele $separateur $decimale $encodage"
+      options=(--separateur "$separateur" --decimale "$decimale" --encodage "$encodage")
+      verifier "$nom" 0 - "" "$CLI" modele "${options[@]}"
+      cp "$TMP/out" "$TMP/modele.csv"
+      for lu in auto "$encodage"; do
+        verifier "$nom relu ($lu)" 0 - "" "$CLI" lot --strict --decimale "$decimale" --encodage "$lu" "$TMP/modele.csv"
+        if python3 - "$TMP/modele.csv" "$TMP/out" "$separateur" "$decimale" "$encodage" <<'FIN'
+import csv, io, sys
+modele, sortie, sep, decimale, encodage = sys.argv[1:]
+sep = "\t" if sep == "tab" else sep
+brut = open(modele, "rb").read()
+# The encoding asked for, and the characters of the meanings in it.
+assert ("Célibataire".encode(encodage)) in brut, brut
+if encodage == "windows-1252":
+    assert b"\xc3" not in brut
+lire = lambda b: list(csv.reader(io.StringIO(b.decode(encodage), newline=""), delimiter=sep))
+entree, resultats = lire(brut), lire(open(sortie, "rb").read())
+assert entree[0] == ["SMB5A", "NBA", "SF", "AllFam", "NbrEnf", "Codes"], entree[0]
+assert resultats[0][:6] == entree[0] and resultats[0][-1] == "Erreur", resultats[0]
+attendus = [["62.5%", "62.5%", "15625.31", "312.51", "0.00", "0.00", "0.00", "0.00", "15312.81", "15312.81", ""],
+            ["80%", "80%", "32000.00", "640.00", "2035.60", "2500.00", "0.00", "0.00", "31824.40", "33024.40", ""]]
+assert len(resultats) == 3, resultats
+for e, r, a in zip(entree[1:], resultats[1:], attendus):
+    if decimale == "virgule":
+        a = [t.replace(".", ",") for t in a]
+    assert r[:6] == e, (r, e)
+    assert r[6:] == a, (r[6:], a)
+assert entree[1][5].startswith("SF (") and "4 Veuf" in entree[1][5], entree[1][5]
+assert entree[2][5].startswith("AllFam (") and "1 Oui" in entree[2][5], entree[2][5]
+FIN
+        then reussites=$((reussites + 1)); else echo "ÉCHEC $nom relu ($lu) : résultats"; echecs=$((echecs + 1)); fi
+      done
+    done
+  done
+done
+
 # A command mistyped is named, with the nearest command when it is a slip.
 verifier commande-proche 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : calc (vouliez-vous dire « calcul » ?)
 Pour l'aide : calcul-pension-cli --help" "$CLI" calc --salaire 1 --annees 20
 verifier commande-proche-lot 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : lots (vouliez-vous dire « lot » ?)
 Pour l'aide : calcul-pension-cli --help" "$CLI" lots cas.csv
-verifier commande-lointaine 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : pension (commandes : calcul, lot, help)
+verifier commande-lointaine 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : pension (commandes : calcul, lot, modele, help)
 Pour l'aide : calcul-pension-cli --help" "$CLI" pension
 # Codes outside their meanings are refused with the meanings; a code that is
 # not a number is the calculation's refusal, after its option.
@@ -321,7 +417,7 @@ verifier situation-hexadecimale 0 - "" "$CLI" calcul --salaire 40000 --annees 32
 # The commands, as the program's help lists them.
 "$CLI" --help >"$TMP/aide-programme"
 commandes=$(sed -n '/^Commandes :$/,/^$/s/^  \([a-z]\+\) .*/\1/p' "$TMP/aide-programme")
-[ "$(echo $commandes)" = "calcul lot help" ] && reussites=$((reussites + 1)) ||
+[ "$(echo $commandes)" = "calcul lot modele help" ] && reussites=$((reussites + 1)) ||
   { echo "ÉCHEC aide-commandes : « $(echo $commandes) »"; echecs=$((echecs + 1)); }
 # "help COMMANDE" prints what "COMMANDE --help" prints, for every command;
 # "help" alone, the program's help; a word that names no command, the misuse
@@ -357,7 +453,7 @@ fi
 verifier message-une-ligne-commande 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : calc\\nul (vouliez-vous dire « calcul » ?)
 Pour l'aide : calcul-pension-cli --help" "$CLI" $'calc\nul'
 # The help fits 80 columns; the version gives the licence.
-for aide in "--help" "calcul --help" "lot --help" "help --help"; do
+for aide in "--help" "calcul --help" "lot --help" "modele --help" "help --help"; do
   # shellcheck disable=SC2086
   "$CLI" $aide >"$TMP/aide"
   if python3 -c "import sys
@@ -476,7 +572,7 @@ for mot in /h /help /version; do
   verifier "lot-barre-$mot" 2 "$TMP/vide" "calcul-pension-cli : « $mot » : fichier introuvable" \
     "$CLI" lot "$mot"
 done
-verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : /version (commandes : calcul, lot, help)
+verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : /version (commandes : calcul, lot, modele, help)
 Pour l'aide : calcul-pension-cli --help" "$CLI" /version
 verifier calcul-barre-salaire 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : /salaire:40000
 Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --annees 32 /salaire:40000
@@ -505,7 +601,7 @@ for lignes in 0 2 300 20000; do
       sh -c "\"\$0\" lot \"\$1\" >&-" "$CLI" "$TMP/l$lignes.csv"
   fi
 done
-for commande in "calcul --salaire 40000 --annees 32" "--help" "--version" "lot --help"; do
+for commande in "calcul --salaire 40000 --annees 32" "--help" "--version" "lot --help" "modele"; do
   if [ "$sortie_fermee_visible" -eq 1 ]; then
     verifier "sortie-fermee-$commande" 2 - "calcul-pension-cli : erreur d'écriture des résultats" \
       sh -c "\"\$0\" $commande >&-" "$CLI"

@@ -66,7 +66,7 @@ while IFS=';' read -r ligne attendu; do
   completer coupe "$ligne" "$attendu"
   completer entier "$ligne" "$attendu"
 done <<'FIN'
-calcul-pension-cli ;calcul|help|lot
+calcul-pension-cli ;calcul|help|lot|modele
 calcul-pension-cli c;calcul
 calcul-pension-cli h;help
 calcul-pension-cli l;lot
@@ -96,8 +96,21 @@ calcul-pension-cli calcul --salaire 40000 --annees 32 --s;--situation
 calcul-pension-cli calcul --salaire=40000 --annees=32 --;--allocation|--decimale|--detail|--enfants|--format|--help|--situation
 calcul-pension-cli calcul --detail --format json --decimale point --d;
 calcul-pension-cli calcul -h --h;
-calcul-pension-cli lot -;--decimale|--detail|--help|--strict
-calcul-pension-cli lot --strict --;--decimale|--detail|--help
+calcul-pension-cli lot -;--colonne|--decimale|--detail|--encodage|--help|--strict
+calcul-pension-cli lot --strict --;--colonne|--decimale|--detail|--encodage|--help
+calcul-pension-cli lot --colonne SMB5A=Brut --;--colonne|--decimale|--detail|--encodage|--help|--strict
+calcul-pension-cli lot --colonne ;
+calcul-pension-cli lot --colonne SMB5A=Brut ;autre.txt|cas 2.csv|cas.csv|donnees
+calcul-pension-cli lot --encodage ;auto|utf-8|windows-1252
+calcul-pension-cli lot --encodage=w;windows-1252
+calcul-pension-cli m;modele
+calcul-pension-cli modele ;--decimale|--encodage|--help|--separateur
+calcul-pension-cli modele -;--decimale|--encodage|--help|--separateur
+calcul-pension-cli modele --separateur ;,|;|tab
+calcul-pension-cli modele --separateur t;tab
+calcul-pension-cli modele --encodage ;utf-8|windows-1252
+calcul-pension-cli modele --decimale v;virgule
+calcul-pension-cli modele --decimale virgule --;--encodage|--help|--separateur
 calcul-pension-cli lot --decimale ;point|virgule
 calcul-pension-cli lot --decimale v;virgule
 calcul-pension-cli lot --decimale=p;point
@@ -108,13 +121,13 @@ calcul-pension-cli lot --decimale virgule d;donnees
 calcul-pension-cli lot cas.csv ;
 calcul-pension-cli lot -- -;
 calcul-pension-cli lot -- c;cas 2.csv|cas.csv
-calcul-pension-cli lot cas.csv --;--decimale|--detail|--help|--strict
-calcul-pension-cli help ;calcul|help|lot
+calcul-pension-cli lot cas.csv --;--colonne|--decimale|--detail|--encodage|--help|--strict
+calcul-pension-cli help ;calcul|help|lot|modele
 calcul-pension-cli help l;lot
 calcul-pension-cli help -;--help
 calcul-pension-cli help calcul ;
 calcul-pension-cli help calcul -;--help
-calcul-pension-cli help --help ;calcul|help|lot
+calcul-pension-cli help --help ;calcul|help|lot|modele
 calcul-pension-cli help -- c;calcul
 FIN
 

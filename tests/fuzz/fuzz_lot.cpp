@@ -1,9 +1,18 @@
 // Batch mode on arbitrary bytes, read back with libcsv (strict mode, nothing
 // taken as blank).
 //
+// - The encoding: an input that starts with the byte-order mark of UTF-8,
+//   or whose first 256 KiB are strict UTF-8 (as glibc's iconv reads it), is
+//   UTF-8, and its bytes are read and written as they are; any other is
+//   Windows-1252, read as glibc's iconv decodes it (its five undefined bytes
+//   as U+FFFD), and the output is then Windows-1252 through and through,
+//   U+FFFD written as '?'. Every property below holds on the decoded texts.
 // - Status 0, 1 or 2; 0 without a message, 1 and 2 with one; 2 writes no
 //   row, and is not given to an input whose first non-blank line names the
-//   four needed columns plainly under one of the three separators.
+//   four needed columns under one of the three separators: each by its name
+//   (blanks around it aside) once, or else by its simple form (letters in
+//   lower case without accents, digits, nothing else of what Windows-1252
+//   holds) once.
 // - Otherwise the output is well-formed CSV under the separator that stands
 //   before its last header field "Erreur"; its header is the input header's
 //   fields followed by the eleven result names, every line of it ends with
@@ -14,7 +23,7 @@
 //   malformed record (a problem, or not as many fields as the header) has
 //   empty results and an error; status 1 exactly when there is one. A
 //   well-formed record has the results and the error of CalculerAffichage on
-//   its texts, when the header names its columns unambiguously: a refused
+//   its texts, in the columns the header names: a refused
 //   text named by its column, a situation outside 0-4 or an allowance
 //   outside 0-1, a negative average gross or years count refused where the
 //   reading finds it (no results then), a negative children count read with
@@ -31,6 +40,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,6 +50,7 @@
 #include <vector>
 
 #include <csv.h>
+#include <iconv.h>
 
 #include "Affichage.h"
 #include "Csv.h"
@@ -178,31 +189,136 @@ std::string_view SansBlancs(std::string_view s) {
     return s.substr(debut, s.find_last_not_of(" \t") - debut + 1);
 }
 
-bool EgauxSansCasse(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+// ---- Encodings, by glibc's iconv ---------------------------------------------
+
+constexpr std::size_t TailleExamen = 256 << 10;
+
+// Converts `texte`; false when iconv refuses a byte (`coupe` when the text
+// ends within a sequence).
+bool Iconv(const char* vers, const char* depuis, std::string_view texte, std::string& sortie,
+           bool* coupe = nullptr) {
+    const iconv_t c = iconv_open(vers, depuis);
+    if (c == reinterpret_cast<iconv_t>(-1))
+        Echec(std::string("iconv_open ") + depuis + " vers " + vers);
+    std::string entree(texte);
+    sortie.assign(4 * entree.size() + 8, '\0');
+    char* e = entree.data();
+    char* d = sortie.data();
+    std::size_t ne = entree.size();
+    std::size_t nd = sortie.size();
+    const std::size_t r = iconv(c, &e, &ne, &d, &nd);
+    const int erreur = errno;
+    iconv_close(c);
+    sortie.resize(sortie.size() - nd);
+    if (coupe != nullptr)
+        *coupe = r == static_cast<std::size_t>(-1) && erreur == EINVAL;
+    return r != static_cast<std::size_t>(-1);
 }
 
-// Where the header plainly names each column: every needed one exactly once,
-// NbrEnf at most once, and no other field that a looser reading (blanks
-// around, another case) would take for one of them.
-std::optional<std::array<std::optional<std::size_t>, 5>> PositionsNettes(const Rangee& enTete) {
-    std::array<std::optional<std::size_t>, 5> positions;
-    for (std::size_t c = 0; c < Colonnes.size(); ++c) {
-        std::size_t exacts = 0;
-        for (std::size_t i = 0; i < enTete.size(); ++i) {
-            const bool exact = enTete[i] == Colonnes[c];
-            if (EgauxSansCasse(SansBlancs(enTete[i]), Colonnes[c]) && !exact)
-                return std::nullopt;
-            if (exact) {
-                ++exacts;
-                positions[c] = i;
+// The input's encoding, chosen from its first bytes.
+bool EnWindows1252(std::string_view entree) {
+    if (entree.substr(0, Bom.size()) == Bom)
+        return false;
+    std::string utf32;
+    bool coupe = false;
+    const bool utf8 = Iconv("UTF-32LE", "UTF-8", entree.substr(0, TailleExamen), utf32, &coupe);
+    return !utf8 && !(coupe && entree.size() > TailleExamen);
+}
+
+// Windows-1252 in UTF-8, a byte iconv refuses read as U+FFFD.
+std::string DepuisWindows1252(std::string_view octets) {
+    std::string utf8;
+    for (const char o : octets) {
+        std::string c;
+        utf8 += Iconv("UTF-8", "WINDOWS-1252", std::string_view(&o, 1), c) ? c : "\xEF\xBF\xBD";
+    }
+    return utf8;
+}
+
+// ---- Simple forms of the names -------------------------------------------------
+
+// The letters of Windows-1252 with the simple form of each.
+struct Lettres {
+    std::string_view lettres;
+    std::string_view forme;
+};
+constexpr std::array<Lettres, 15> LettresSimples = {{
+    {"àáâãäåÀÁÂÃÄÅ", "a"},
+    {"æÆ", "ae"},
+    {"çÇ", "c"},
+    {"èéêëÈÉÊË", "e"},
+    {"ìíîïÌÍÎÏ", "i"},
+    {"ðÐ", "d"},
+    {"ñÑ", "n"},
+    {"òóôõöøÒÓÔÕÖØ", "o"},
+    {"ùúûüÙÚÛÜ", "u"},
+    {"ýÿÝŸ", "y"},
+    {"þÞ", "th"},
+    {"ß", "ss"},
+    {"œŒ", "oe"},
+    {"šŠ", "s"},
+    {"žŽ", "z"},
+}};
+
+// One character's simple form: ASCII letters in lower case and digits; the
+// other characters of Windows-1252, their letter without its accent or
+// nothing; any other character (or byte that is no UTF-8), itself.
+std::string FormeCaractere(std::string_view c) {
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80) {
+        const char x = c[0];
+        if (std::isalnum(static_cast<unsigned char>(x)))
+            return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(x))));
+        return {};
+    }
+    if (c == "ƒ")
+        return "f";
+    std::string octet;
+    if (!Iconv("WINDOWS-1252", "UTF-8", c, octet))
+        return std::string(c);
+    for (const Lettres& l : LettresSimples)
+        if (l.lettres.find(c) != std::string_view::npos)
+            return std::string(l.forme);
+    return {};
+}
+
+std::string FormeSimple(std::string_view nom) {
+    std::string forme;
+    std::size_t i = 0;
+    while (i < nom.size()) {
+        // The longest character iconv reads here, or a byte alone.
+        std::size_t n = 1;
+        for (std::size_t k = 4; k >= 2; --k) {
+            std::string u;
+            if (i + k <= nom.size() && Iconv("UTF-32LE", "UTF-8", nom.substr(i, k), u) &&
+                u.size() == 4) {
+                n = k;
+                break;
             }
         }
-        if (exacts > 1 || (c < Obligatoires && exacts == 0))
+        forme += FormeCaractere(nom.substr(i, n));
+        i += n;
+    }
+    return forme;
+}
+
+// The columns a header names: each input by its name (blanks around aside)
+// once, or else by its simple form once; nothing when a needed input has no
+// column or one cannot be told which.
+std::optional<std::array<std::optional<std::size_t>, 5>> Positions(const Rangee& enTete) {
+    std::array<std::optional<std::size_t>, 5> positions;
+    for (std::size_t c = 0; c < Colonnes.size(); ++c) {
+        std::vector<std::size_t> exacts, simples;
+        for (std::size_t i = 0; i < enTete.size(); ++i) {
+            if (SansBlancs(enTete[i]) == Colonnes[c])
+                exacts.push_back(i);
+            else if (FormeSimple(SansBlancs(enTete[i])) == FormeSimple(Colonnes[c]))
+                simples.push_back(i);
+        }
+        const std::vector<std::size_t>& d = exacts.empty() ? simples : exacts;
+        if (d.size() > 1 || (c < Obligatoires && d.empty()))
             return std::nullopt;
+        if (d.size() == 1)
+            positions[c] = d[0];
     }
     return positions;
 }
@@ -348,11 +464,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     } catch (...) {
         Echec(cas() + " laisse passer une exception");
     }
-    const std::string sortie = flux_sortie.str();
+    const std::string sortieBrute = flux_sortie.str();
     const std::string messages = flux_messages.str();
     auto resultat = [&] {
-        return "\n  statut " + std::to_string(statut) + ", sortie " + Montrer(sortie) +
+        return "\n  statut " + std::to_string(statut) + ", sortie " + Montrer(sortieBrute) +
                ", messages " + Montrer(messages);
+    };
+
+    // The input's encoding, and the texts in UTF-8. Windows-1252 lacks
+    // U+FFFD, which the output gives as '?'.
+    const bool windows = EnWindows1252(entree);
+    const std::string decode = windows ? DepuisWindows1252(entree) : entree;
+    std::string sortie = sortieBrute;
+    if (windows && !Iconv("UTF-8", "WINDOWS-1252", sortieBrute, sortie))
+        Echec(cas() + " : la sortie d'une entrée en Windows-1252 n'est pas du Windows-1252" +
+              resultat());
+    const auto V = [&](std::string_view t) {
+        std::string v(t);
+        if (!windows)
+            return v;
+        for (std::size_t p = v.find("\xEF\xBF\xBD"); p != std::string::npos;
+             p = v.find("\xEF\xBF\xBD", p + 1))
+            v.replace(p, 3, "?");
+        return v;
+    };
+    const auto VR = [&](const Rangee& r) {
+        Rangee v;
+        for (const std::string& champ : r)
+            v.push_back(V(champ));
+        return v;
     };
 
     if (statut < 0 || statut > 2)
@@ -364,7 +504,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     // The input as the reader sees it: its header line is the first line
     // that is not blank, one byte-order mark at the start of a line up to it
     // being the mark (so a line that holds the mark alone is blank).
-    const std::string_view texte = entree;
+    const std::string_view texte = decode;
     std::vector<Ligne> lignes = Lignes(texte);
     std::size_t ligneEnTete = 0;
     bool blancsAvant = false; // lines of blanks alone before the header
@@ -394,13 +534,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             if (!enTeteSortie || !a.correcte || a.rangees.size() > 1)
                 Echec(cas() + " : le statut 2 écrit des rangées" + resultat());
         }
-        // A header that plainly names the columns is usable. (Whether a line
-        // of blanks alone before it is blank is the reader's choice.)
+        // A header that names the columns is usable. (Whether a line of
+        // blanks alone before it is blank is the reader's choice.)
         if (ligneEnTete < lignes.size() && !blancsAvant &&
             lignes[ligneEnTete].texte.size() < TailleLimite) {
             for (const char sep : {',', ';', '\t'}) {
                 const Analyse a = AnalyserCsv(lignes[ligneEnTete].texte, sep, false);
-                if (a.correcte && a.rangees.size() == 1 && PositionsNettes(a.rangees[0]))
+                if (a.correcte && a.rangees.size() == 1 && Positions(a.rangees[0]))
                     Echec(cas() + " : statut 2 pour l'en-tête " +
                           Montrer(lignes[ligneEnTete].texte) + ", qui nomme les colonnes" +
                           resultat());
@@ -439,14 +579,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     // The header's fields, and the columns it names.
     {
         const Analyse a = AnalyserCsv(lignes[ligneEnTete].texte, separateur, false);
-        if (a.correcte && (a.rangees.size() != 1 || a.rangees[0] != enTeteEntree))
+        if (a.correcte && (a.rangees.size() != 1 || VR(a.rangees[0]) != enTeteEntree))
             Echec(cas() + " : en-tête d'entrée " + MontrerRangee(a.rangees.at(0)) +
                   " ressorti en " + MontrerRangee(enTeteEntree) + resultat());
-        for (std::size_t c = 0; c < Obligatoires; ++c)
-            if (std::none_of(enTeteEntree.begin(), enTeteEntree.end(),
-                             [&](const std::string& f) { return SansBlancs(f) == Colonnes[c]; }))
-                Echec(cas() + " : l'en-tête " + MontrerRangee(enTeteEntree) +
-                      " ne nomme pas la colonne " + std::string(Colonnes[c]) + resultat());
     }
 
     // The input from its header line on, without the mark at its start.
@@ -456,6 +591,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     // ---- The records, as the project's reader finds them ----------------
     std::vector<Rangee> enregistrements;
     std::vector<bool> malFormes;
+    Rangee enTeteLu;
     {
         std::istringstream relu{std::string(depuisEnTete)};
         pension::csv::SourceLignes source(relu);
@@ -467,9 +603,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             for (std::size_t i = 0; i < e.nbChamps; ++i)
                 r.emplace_back(e.champ(i));
             if (premier) {
-                if (r != enTeteEntree || e.probleme != pension::csv::Probleme::Aucun)
+                if (VR(r) != enTeteEntree || e.probleme != pension::csv::Probleme::Aucun)
                     Echec(cas() + " : le lecteur lit l'en-tête " + MontrerRangee(r) +
                           " mais la sortie le donne " + MontrerRangee(enTeteEntree) + resultat());
+                enTeteLu = std::move(r);
                 premier = false;
                 continue;
             }
@@ -482,7 +619,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         Echec(cas() + " : " + std::to_string(s.rangees.size() - 1) + " rangées en sortie pour " +
               std::to_string(enregistrements.size()) + " enregistrements" + resultat());
 
-    const auto positions = PositionsNettes(enTeteEntree);
+    // The columns the header names, every needed one.
+    const auto positions = Positions(enTeteLu);
+    if (!positions)
+        Echec(cas() + " : l'en-tête " + MontrerRangee(enTeteLu) +
+              " ne nomme pas les colonnes, ou pas sans ambiguïté" + resultat());
     bool unMalForme = false;
     for (std::size_t j = 0; j < enregistrements.size(); ++j) {
         const Rangee& e = enregistrements[j];
@@ -496,11 +637,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             Echec(cas() + " : rangée " + std::to_string(j + 1) + " de " + std::to_string(r.size()) +
                   " champs" + rangee());
         for (std::size_t i = 0; i < nbEntree; ++i)
-            if (r[i] != Champ(e, i))
+            if (r[i] != V(Champ(e, i)))
                 Echec(cas() + " : rangée " + std::to_string(j + 1) + ", champ " +
                       std::to_string(i) + " changé" + rangee());
         for (std::size_t i = 0; i < surplus; ++i)
-            if (r[nbEntree + Ajoutes.size() + i] != e[nbEntree + i])
+            if (r[nbEntree + Ajoutes.size() + i] != V(e[nbEntree + i]))
                 Echec(cas() + " : rangée " + std::to_string(j + 1) + ", champ en trop " +
                       std::to_string(i) + " changé" + rangee());
         const std::string& erreur = r[nbEntree + Ajoutes.size() - 1];
@@ -529,9 +670,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
                           std::string(Ajoutes[i]) + " " + Montrer(r[nbEntree + i]) +
                           " au lieu de " + Montrer(attendu) + rangee());
             }
-            if (erreur != a.erreur)
+            if (erreur != V(a.erreur))
                 Echec(cas() + " : rangée " + std::to_string(j + 1) + ", Erreur " + Montrer(erreur) +
-                      " au lieu de " + Montrer(a.erreur) + rangee());
+                      " au lieu de " + Montrer(V(a.erreur)) + rangee());
         }
     }
     if ((statut == 1) != unMalForme)
@@ -576,7 +717,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             Echec(cas() + " : " + std::to_string(s.rangees.size()) + " rangées en sortie pour " +
                   std::to_string(a.rangees.size()) + " rangées CSV" + resultat());
         for (std::size_t j = 0; j < a.rangees.size(); ++j)
-            if (!std::equal(a.rangees[j].begin(), a.rangees[j].end(), s.rangees[j].begin()))
+            if (const Rangee v = VR(a.rangees[j]); !std::equal(v.begin(), v.end(), s.rangees[j].begin()))
                 Echec(cas() + " : la rangée CSV " + MontrerRangee(a.rangees[j]) + " ressort en " +
                       MontrerRangee(s.rangees[j]) + resultat());
         if (statut != 0)
@@ -611,9 +752,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             const std::size_t surplus = champs.size() > nbEntree ? champs.size() - nbEntree : 0;
             bool pareil = r.size() == nbEntree + Ajoutes.size() + surplus;
             for (std::size_t i = 0; pareil && i < nbEntree; ++i)
-                pareil = r[i] == Champ(champs, i);
+                pareil = r[i] == V(Champ(champs, i));
             for (std::size_t i = 0; pareil && i < surplus; ++i)
-                pareil = r[nbEntree + Ajoutes.size() + i] == champs[nbEntree + i];
+                pareil = r[nbEntree + Ajoutes.size() + i] == V(champs[nbEntree + i]);
             if (!pareil || (champs.size() != nbEntree && r[nbEntree + Ajoutes.size() - 1].empty()))
                 Echec(cas() + " : la ligne " + Montrer(lignes[l].texte) + " ressort en " +
                       MontrerRangee(r) + resultat());

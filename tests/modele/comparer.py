@@ -4,8 +4,12 @@
   python3 comparer.py BINAIRE CORPUS.csv [--max-affichees 20] [--lanceur COMMANDE]
 
 Lance `BINAIRE lot CORPUS.csv`, lit sa sortie standard comme un CSV du même
-séparateur que le corpus et vérifie, ligne par ligne, l'en-tête, les colonnes
-d'entrée recopiées et chacun des onze textes de résultat. Un programme construit
+séparateur et du même encodage que le corpus et vérifie, ligne par ligne,
+l'en-tête, les colonnes d'entrée recopiées et chacun des onze textes de
+résultat. Le corpus est en UTF-8 s'il commence par la marque d'ordre des
+octets ou si ses 256 premiers Kio en sont, en Windows-1252 sinon ; chaque
+entrée est lue dans la colonne de son nom, ou sinon dans celle dont le nom a
+la même forme simple (lettres sans casse ni accents, chiffres, rien d'autre). Un programme construit
 pour un autre système passe par un émulateur, --lanceur, écrit comme dans un
 shell : --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu".
 Code de sortie : 0 si tout est identique, 1 sinon.
@@ -17,12 +21,76 @@ import io
 import shlex
 import subprocess
 import sys
+import unicodedata
 
 import modele
 
 
-def separateur_de(chemin):
-    with open(chemin, encoding="utf-8", newline="") as f:
+EXAMEN = 256 * 1024
+
+
+def encodage_de(chemin):
+    """UTF-8 si le fichier commence par sa marque ou si ses premiers octets
+    en sont (une séquence coupée à la fin de l'examen comptant pour bonne),
+    Windows-1252 sinon."""
+    with open(chemin, "rb") as f:
+        debut = f.read(EXAMEN + 1)
+    if debut.startswith(b"\xef\xbb\xbf"):
+        return "utf-8"
+    coupe = len(debut) > EXAMEN
+    try:
+        debut[:EXAMEN].decode("utf-8", errors="strict")
+        return "utf-8"
+    except UnicodeDecodeError as e:
+        if coupe and e.reason == "unexpected end of data":
+            return "utf-8"
+        return "windows-1252"
+
+
+# Les lettres que la décomposition d'Unicode ne ramène pas à une lettre
+# latine de base.
+LETTRES_A_PART = {"æ": "ae", "œ": "oe", "ß": "ss", "þ": "th", "ð": "d", "ø": "o", "ƒ": "f"}
+
+
+def forme_simple(nom):
+    """Le nom en lettres minuscules sans accents et en chiffres ; ce que
+    Windows-1252 a d'autre (ponctuation, symboles, espaces) est ôté, un
+    caractère qu'il n'a pas est gardé."""
+    forme = []
+    for c in nom:
+        if c < "\x80":
+            if c.isascii() and c.isalnum():
+                forme.append(c.lower())
+            continue
+        try:
+            octet = c.encode("cp1252")[0]
+        except UnicodeEncodeError:
+            forme.append(c)
+            continue
+        bas = c.lower()
+        if bas in LETTRES_A_PART:
+            forme.append(LETTRES_A_PART[bas])
+        elif unicodedata.category(c).startswith("L") and (octet >= 0xC0 or c in "ŠšŒœŽžŸ"):
+            forme.append(unicodedata.normalize("NFD", bas)[0])
+    return "".join(forme)
+
+
+def positions_de(entete):
+    """La colonne de chaque entrée : son nom (blancs autour ôtés), sinon
+    l'unique colonne de même forme simple."""
+    noms = [n.strip(" \t") for n in entete]
+    pos = {}
+    for entree in modele.COLONNES_ENTREE:
+        exacts = [i for i, n in enumerate(noms) if n == entree]
+        simples = [i for i, n in enumerate(noms) if forme_simple(n) == forme_simple(entree)]
+        trouves = exacts or simples
+        if len(trouves) == 1:
+            pos[entree] = trouves[0]
+    return pos
+
+
+def separateur_de(chemin, encodage):
+    with open(chemin, encoding=encodage, newline="") as f:
         entete = f.readline()
     for s in ("\t", ";", ","):
         if s in entete:
@@ -48,8 +116,9 @@ def main(argv):
                    help="émulateur et ses options, devant le programme")
     a = p.parse_args(argv[1:])
 
-    sep = separateur_de(a.corpus)
-    with open(a.corpus, encoding="utf-8", newline="") as f:
+    encodage = encodage_de(a.corpus)
+    sep = separateur_de(a.corpus, encodage)
+    with open(a.corpus, encoding=encodage, newline="") as f:
         entree = lire_csv(f.read(), sep)
     try:
         proc = subprocess.run(shlex.split(a.lanceur) + [a.binaire, "lot", a.corpus],
@@ -58,9 +127,9 @@ def main(argv):
         print("impossible de lancer %s : %s" % (a.binaire, e))
         return 1
     try:
-        sortie_texte = proc.stdout.decode("utf-8")
+        sortie_texte = proc.stdout.decode(encodage)
     except UnicodeDecodeError as e:
-        print("sortie du programme pas en UTF-8 valide :", e)
+        print("sortie du programme pas en %s valide :" % encodage, e)
         return 1
     sortie = lire_csv(sortie_texte, sep)
 
@@ -84,7 +153,7 @@ def main(argv):
         signaler("nombre de lignes : programme %d, corpus %d (en-tête compris)"
                  % (len(sortie), len(entree)))
 
-    pos = {nom: entete.index(nom) for nom in modele.COLONNES_ENTREE if nom in entete}
+    pos = positions_de(entete)
     nb = 0
     for i in range(1, min(len(entree), len(sortie))):
         ligne_e, ligne_s = entree[i], sortie[i]

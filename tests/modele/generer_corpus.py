@@ -3,9 +3,14 @@
 
   python3 generer_corpus.py SORTIE.csv N [--graine G] [--separateur ,|;|tab]
         [--melanger-colonnes] [--colonnes-sup K] [--sans-nbrenf] [--crlf]
+        [--noms-libres] [--encodage utf-8|windows-1252]
 
 En-tête : SMB5A,NBA,SF,AllFam,NbrEnf (dans cet ordre sauf --melanger-colonnes),
-plus K colonnes libres avec --colonnes-sup. Les textes sont ceux qu'un
+plus K colonnes libres avec --colonnes-sup ; avec --noms-libres, chaque nom
+est écrit autrement (casse, accents, espaces, ponctuation : « Smb5a »,
+« N.B.A. », « Nbr Enf »). Avec --encodage windows-1252, le fichier est écrit
+comme l'exporte un tableur de Windows, un caractère que l'encodage n'a pas
+devenant « ? ». Les textes sont ceux qu'un
 utilisateur tape : surtout des montants réalistes, mais aussi des textes
 étranges ou invalides, des montants à virgule décimale de tableur ou aux
 chiffres groupés par milliers, des codes SF et AllFam hors de leurs valeurs
@@ -374,6 +379,15 @@ def ligne(alea):
     return {'SMB5A': smb5a, 'NBA': nba_t, 'SF': sf_t, 'AllFam': af_t, 'NbrEnf': ne_t}
 
 
+# Each input's name written another way, as a user's own header gives it.
+NOMS_LIBRES = {
+    'SMB5A': ["smb5a", "Smb5a", "S.M.B.5.A", "S M B 5 A", "smb5à", "SMB-5A"],
+    'NBA': ["nba", "N.B.A.", "Nba", "N B A", "nbà"],
+    'SF': ["sf", "S.F.", "S F", "Sf"],
+    'AllFam': ["allfam", "All Fam", "ALL-FAM", "Âllfam", "all_fam"],
+    'NbrEnf': ["nbrenf", "Nbr Enf", "Nbr. Enf.", "NBR_ENF", "Nbr Énf"],
+}
+
 TEXTES_LIBRES = ["Dupont", "Mme Durand, veuve", "M. \"Karim\" B.", "a;b;c", "tab\there",
                  "", " ", "Ø", "محمد", "1,5", "'", "\"\"", "x,y;z\tw"]
 
@@ -392,6 +406,9 @@ def main(argv):
     p.add_argument("--cr", action="store_true", help="lignes terminées par CR seul")
     p.add_argument("--milliers-de-chiffres", action="store_true",
                    help="SMB5A de milliers de chiffres dans la plupart des lignes")
+    p.add_argument("--noms-libres", action="store_true",
+                   help="noms des colonnes écrits autrement")
+    p.add_argument("--encodage", default="utf-8", choices=["utf-8", "windows-1252"])
     a = p.parse_args(argv[1:])
 
     alea = random.Random(a.graine)
@@ -403,10 +420,12 @@ def main(argv):
     if a.melanger_colonnes:
         alea.shuffle(colonnes)
 
-    with open(a.sortie, "w", encoding="utf-8", newline="") as f:
+    noms = {c: alea.choice(NOMS_LIBRES[c]) if a.noms_libres and c in NOMS_LIBRES else c
+            for c in colonnes}
+    with open(a.sortie, "w", encoding=a.encodage, errors="replace", newline="") as f:
         w = csv.writer(f, delimiter=sep,
                        lineterminator="\r\n" if a.crlf else "\r" if a.cr else "\n")
-        w.writerow(colonnes)
+        w.writerow([noms[c] for c in colonnes])
         for _ in range(a.n):
             d = ligne(alea)
             if a.milliers_de_chiffres and alea.random() < 0.8:

@@ -6,7 +6,8 @@ lot du programme au modèle sur plusieurs corpus générés.
 
 DOSSIER reçoit les corpus (créé au besoin). NB_LIGNES (200000 par défaut)
 est la taille du corpus principal ; les variantes de séparateur, d'ordre des
-colonnes et de colonnes supplémentaires en ont chacune un cinquième.
+colonnes, de colonnes supplémentaires, de noms écrits autrement et
+d'encodage (Windows-1252) en ont chacune un cinquième.
 Un programme construit pour un autre système passe par un émulateur,
 --lanceur, écrit comme dans un shell :
   --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu"
@@ -32,6 +33,10 @@ VARIANTES = [
     ("sans-nbrenf", 5, ["--graine", "4", "--sans-nbrenf", "--melanger-colonnes"]),
     ("retour-chariot", 5, ["--graine", "5", "--cr", "--separateur", ";", "--colonnes-sup", "1"]),
     ("milliers-de-chiffres", 100, ["--graine", "6", "--milliers-de-chiffres"]),
+    ("windows-1252", 5, ["--graine", "7", "--encodage", "windows-1252", "--noms-libres",
+                         "--separateur", ";", "--melanger-colonnes", "--colonnes-sup", "2",
+                         "--crlf"]),
+    ("noms-libres", 5, ["--graine", "8", "--noms-libres", "--colonnes-sup", "1"]),
 ]
 
 
