@@ -123,7 +123,9 @@ void Placer(TCourbe& c, char separateur) {
         for (std::size_t s = 0; s < NombreSeries; ++s) {
             if (!p.nets[s])
                 continue;
-            c.series[s] = true;
+            // The net with the allowance is a line of its own only where the
+            // allowance adds to the net.
+            c.series[s] = c.series[s] || s == 0 || p.nets[s] != p.nets[0];
             p.y[s] = Fraction(*p.nets[s], c.axeY);
             if (c.variable == Variable::Salaire && i > 0 && c.points[i - 1].nets[s])
                 p.tauxMarginaux[s] = TauxMarginal(c.points[i - 1].valeur, p.valeur,
@@ -152,9 +154,10 @@ void EcrireBulles(TCourbe& c, const TCible* cible) {
         if (i > 0) {
             const std::string depuis =
                 std::string(LibelleTauxMarginal) + " depuis " + c.points[i - 1].entree;
-            const bool egaux = p.tauxMarginaux[1].empty() || p.tauxMarginaux[1] == p.tauxMarginaux[0];
+            const bool egaux = !c.series[1] || p.tauxMarginaux[1].empty() ||
+                               p.tauxMarginaux[1] == p.tauxMarginaux[0];
             for (std::size_t s = 0; s < NombreSeries; ++s) {
-                if (p.tauxMarginaux[s].empty() || (s > 0 && egaux))
+                if (!c.series[s] || p.tauxMarginaux[s].empty() || (s > 0 && egaux))
                     continue;
                 lignes.push_back(Ligne(egaux ? depuis
                                              : std::string(LibelleTauxMarginal) + " (" +
@@ -250,6 +253,8 @@ TCourbe CourbeSalaire(const TSaisie& saisie, const TCible* cible) {
         return c;
     if (cible != nullptr && !cible->erreur.empty())
         cible = nullptr;
+    if (cible != nullptr)
+        c.serieCible = cible->net == Champ::NetMAF ? 1 : 0;
     const auto [courant, exact] = CentimesDuCas(saisie, cas.calcul->donnees.SMB5A);
 
     // The range: up to twice the case (and past a target found), to the
@@ -342,6 +347,8 @@ TCourbe CourbeSalaire(const TSaisie& saisie, const TCible* cible) {
         c.points.push_back(std::move(p));
     }
     Placer(c, separateur);
+    if (!c.series[c.serieCible])
+        c.serieCible = 0;
     EcrireBulles(c, cible);
     Decrire(c, TexteCentimes(0, separateur), TexteCentimes(haut, separateur));
     return c;
@@ -407,6 +414,20 @@ TCourbe CourbeAnnees(const TSaisie& saisie) {
     EcrireBulles(c, nullptr);
     Decrire(c, std::to_string(c.axeX.min), std::to_string(c.axeX.max) + " années");
     return c;
+}
+
+std::vector<std::string> LignesSeuils(const TCourbe& c) {
+    std::vector<std::pair<std::pair<std::int64_t, int>, const std::string*>> lignes;
+    for (const TZoneCourbe& z : c.zones)
+        lignes.push_back({{z.debut, 0}, &z.texte});
+    for (const TSeuilCourbe& s : c.seuils)
+        lignes.push_back({{s.centimes, 1}, &s.texte});
+    std::stable_sort(lignes.begin(), lignes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> textes;
+    for (const auto& l : lignes)
+        textes.push_back(*l.second);
+    return textes;
 }
 
 TEtSi VueEtSi(const TSaisie& saisie) {

@@ -52,8 +52,8 @@ inline constexpr std::string_view LibelleCasActuel = "Ce cas";
 inline constexpr std::string_view LibelleSeuil = "Seuil";
 inline constexpr std::string_view LibelleTauxMarginal = "Taux marginal";
 inline constexpr std::string_view LibelleBaisse = "Baisse du net";
-// The heading of the list of the thresholds in the range.
-inline constexpr std::string_view IntertitreSeuils = "Seuils de la courbe";
+// The heading of the list of the thresholds and the zones of a curve.
+inline constexpr std::string_view IntertitreSeuils = "Seuils et zones";
 // The target net's controls: its field is captioned LibelleNetVise, the
 // choice of the net it aims at NomChoixNetVise, its command this.
 inline constexpr std::string_view NomChoixNetVise = "Net à atteindre";
@@ -68,7 +68,9 @@ inline constexpr int IntervallesGraduation = 5;
 inline constexpr int IntervallesGraduationAnnees = 7;
 
 // The two curves of the view, in this order: the net pension and the net
-// with the allowance. The second one is drawn only where it is written.
+// with the allowance. The second one is drawn only where it is written and
+// the allowance adds to the net somewhere on the curve (otherwise it is the
+// first one).
 inline constexpr std::array<Champ, 2> SeriesEtSi = {Champ::NetM, Champ::NetMAF};
 inline constexpr std::size_t NombreSeries = SeriesEtSi.size();
 
@@ -155,11 +157,17 @@ struct TCourbe {
     std::array<std::string, NombreSeries> nomsSeries;
     std::optional<std::size_t> courant; // the index of the case's point
     std::optional<std::size_t> cible;   // the index of the target's point
+    std::size_t serieCible = 0;         // the series of the net aimed at
     std::vector<TZoneCourbe> zones;     // flat and falling, by value
     std::vector<TSeuilCourbe> seuils;   // within the range, by amount
     // The curve told in words, for screen readers.
     std::string description;
 };
+
+// The list under a curve, headed IntertitreSeuils: its zones and its
+// thresholds, one a line, by the value where they start (a zone before a
+// threshold at the same value).
+std::vector<std::string> LignesSeuils(const TCourbe& courbe);
 
 // The two curves of a case. A case the Calculate command refuses (no years
 // chosen, a text refused) gives no curve, with the error box's text; a

@@ -71,7 +71,6 @@ void VerifierPlaces(const TCourbe& c) {
         for (std::size_t s = 0; s < NombreSeries; ++s) {
             if (!p.nets[s])
                 continue;
-            EXPECT_TRUE(c.series[s]);
             EXPECT_DOUBLE_EQ(p.y[s], fraction(*p.nets[s], c.axeY));
             EXPECT_GE(p.y[s], 0) << p.entree;
             EXPECT_LE(p.y[s], 1) << p.entree;
@@ -83,6 +82,8 @@ void VerifierPlaces(const TCourbe& c) {
                                    *p.nets[s])
                     : std::string();
             EXPECT_EQ(p.tauxMarginaux[s], attendu) << p.entree;
+            if (!c.series[s])
+                continue;
             if (!attendu.empty()) {
                 EXPECT_NE(p.bulle.find(attendu), std::string::npos) << p.bulle;
             }
@@ -126,10 +127,17 @@ TEST_P(VuesEtSi, ChaquePointEstLeCalculDeSonCas) {
     EXPECT_GE(v.salaire.points.size(), static_cast<std::size_t>(IntervallesCourbe + 1));
     EXPECT_EQ(v.salaire.points.front().valeur, 0);
     EXPECT_EQ(v.salaire.points.back().valeur, v.salaire.axeX.max);
-    // A refused children count leaves the net with the allowance out.
-    const bool enfantsLus = CalculerAffichage(t.saisie()).ecrit(Champ::NetMAF);
-    EXPECT_EQ(v.salaire.series[1], enfantsLus);
-    EXPECT_EQ(v.annees.series[1], enfantsLus);
+    // The net with the allowance is drawn where the allowance adds to the
+    // net: not when it is not claimed, nor when the children count is
+    // refused.
+    for (const TCourbe* c : {&v.salaire, &v.annees}) {
+        const bool ajoute = std::any_of(c->points.begin(), c->points.end(), [](const TPointCourbe& p) {
+            return p.nets[1] && p.nets[1] != p.nets[0];
+        });
+        EXPECT_EQ(c->series[1], ajoute);
+        EXPECT_EQ(c->series[1], t.AllFam == "1" && t.NbrEnf != "abc" && t.NbrEnf != "0");
+        EXPECT_TRUE(c->series[0]);
+    }
 }
 
 TEST_P(VuesEtSi, ChaqueSeuilDeLaPlageEstUnPointAvecLeCentimeDessous) {
@@ -296,6 +304,12 @@ TEST(VueEtSi, UnCasCommeLesFrontsLeMontrent) {
               "principal dépasse 15000.00. ; Baisse du net : 299.99");
     ASSERT_EQ(c.zones.size(), 1u);
     EXPECT_EQ(c.zones[0].texte, "Net constant de 0.00 à 15624.99");
+    const std::vector<std::string> liste = LignesSeuils(c);
+    ASSERT_EQ(liste.size(), 14u);
+    EXPECT_EQ(liste[0], "Net constant de 0.00 à 15624.99");
+    EXPECT_EQ(liste[1].substr(0, 11), "12500.01 : ");
+    EXPECT_EQ(liste[4], c.seuils[3].texte);
+    EXPECT_EQ(LignesSeuils(v.annees), (std::vector<std::string>{"Net constant de 32 à 40 années"}));
     EXPECT_EQ(c.description,
               "Le net selon le mensuel moyen, de 0.00 à 80000.00 : Mensuel Retraite Net de "
               "15000.00 à 52904.00 ; Mensuel Retraite Net + Alloc. Fam. de 16200.00 à 54104.00. "
@@ -376,7 +390,8 @@ TEST(VueEtSi, NetViseCommeChercherCible) {
         const TPointCourbe& p = r.courbe.points[*r.courbe.cible];
         EXPECT_TRUE(p.cible);
         EXPECT_EQ(p.valeur, attendue.centimes);
-        EXPECT_EQ(p.textes[l.net == Champ::NetM ? 0 : 1], attendue.point.texte(l.net));
+        EXPECT_EQ(r.courbe.serieCible, l.net == Champ::NetM ? 0u : 1u);
+        EXPECT_EQ(p.textes[r.courbe.serieCible], attendue.point.texte(l.net));
         EXPECT_NE(p.bulle.find("Net visé : " + attendue.texteCible), std::string::npos) << p.bulle;
         EXPECT_EQ(p.bulle.find("inatteignable") != std::string::npos, !l.atteignable);
         // The range shows it, with room past it, and the case stays marked.
