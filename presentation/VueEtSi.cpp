@@ -169,9 +169,9 @@ void EcrireBulles(TCourbe& c, const TCible* cible) {
         if (p.courant)
             lignes.emplace_back(LibelleCasActuel);
         if (p.cible && cible != nullptr)
-            lignes.push_back(Ligne(LibelleNetVise, cible->texteCible) +
-                             (cible->atteignable ? std::string()
-                                                 : " (" + std::string(MotInatteignable) + ")"));
+            lignes.push_back(
+                Ligne(LibelleNetVise, cible->texteCible) +
+                (cible->atteignable ? std::string() : " (" + std::string(MotInatteignable) + ")"));
         for (const TSeuilCourbe& s : c.seuils) {
             if (s.centimes != p.valeur)
                 continue;
@@ -216,8 +216,8 @@ void Decrire(TCourbe& c, std::string_view de, std::string_view a) {
     d += ".";
     if (c.courant) {
         const TPointCourbe& p = c.points[*c.courant];
-        d += " " + std::string(LibelleCasActuel) + " : " + p.entree + ", " + c.nomsSeries[0] +
-             " " + p.textes[0] + ".";
+        d += " " + std::string(LibelleCasActuel) + " : " + p.entree + ", " + c.nomsSeries[0] + " " +
+             p.textes[0] + ".";
     }
     if (!c.seuils.empty())
         d += " " + std::to_string(c.seuils.size()) + (c.seuils.size() > 1 ? " seuils." : " seuil.");
@@ -307,8 +307,7 @@ TCourbe CourbeSalaire(const TSaisie& saisie, const TCible* cible) {
             n.fin = std::min(z.fin, haut);
             n.x1 = Fraction(n.fin, c.axeX);
             n.texte = std::string(NomGenreZone(z.genre)) + " de " +
-                      TexteCentimes(n.debut, separateur) + " à " +
-                      TexteCentimes(n.fin, separateur);
+                      TexteCentimes(n.debut, separateur) + " à " + TexteCentimes(n.fin, separateur);
             continue;
         }
         TZoneCourbe n;
@@ -326,7 +325,8 @@ TCourbe CourbeSalaire(const TSaisie& saisie, const TCible* cible) {
     // and the target.
     std::set<std::int64_t> valeurs;
     for (int k = 0; k <= IntervallesCourbe; ++k)
-        valeurs.insert(haut / IntervallesCourbe * k + haut % IntervallesCourbe * k / IntervallesCourbe);
+        valeurs.insert(haut / IntervallesCourbe * k +
+                       haut % IntervallesCourbe * k / IntervallesCourbe);
     for (const TSeuilCourbe& s : c.seuils) {
         valeurs.insert(s.centimes - 1);
         valeurs.insert(s.centimes);
@@ -470,9 +470,9 @@ std::vector<TEntreeLegende> LegendeCourbe(const TCourbe& c) {
     for (const GenreZone g : {GenreZone::Plate, GenreZone::Descendante})
         if (std::any_of(c.zones.begin(), c.zones.end(),
                         [&](const TZoneCourbe& z) { return z.genre == g; }))
-            l.push_back({g == GenreZone::Plate ? ElementCourbe::ZonePlate
-                                               : ElementCourbe::ZoneDescendante,
-                         std::string(NomGenreZone(g))});
+            l.push_back(
+                {g == GenreZone::Plate ? ElementCourbe::ZonePlate : ElementCourbe::ZoneDescendante,
+                 std::string(NomGenreZone(g))});
     return l;
 }
 
@@ -525,9 +525,9 @@ CouleursCourbe CouleursCourbeSur(Couleur fond, Couleur texte, double minimum) {
         return couleur;
     };
     c.axe = trait({0x66, 0x66, 0x66});
-    for (const ElementCourbe e : {ElementCourbe::NetM, ElementCourbe::NetMAF,
-                                  ElementCourbe::Courant, ElementCourbe::Cible,
-                                  ElementCourbe::Seuil})
+    for (const ElementCourbe e :
+         {ElementCourbe::NetM, ElementCourbe::NetMAF, ElementCourbe::Courant, ElementCourbe::Cible,
+          ElementCourbe::Seuil})
         c.elements[static_cast<std::size_t>(e)] = trait(CouleurElement(e));
     return c;
 }

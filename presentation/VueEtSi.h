@@ -152,7 +152,7 @@ struct TCourbe {
     Variable variable = Variable::Salaire;
     std::string titre;
     TAxe axeX, axeY;
-    std::vector<TPointCourbe> points; // by increasing value
+    std::vector<TPointCourbe> points;        // by increasing value
     std::array<bool, NombreSeries> series{}; // the series drawn
     std::array<std::string, NombreSeries> nomsSeries;
     std::optional<std::size_t> courant; // the index of the case's point

@@ -293,8 +293,8 @@ std::vector<QRectF> DessinerCascade(QPainter& p, const QRectF& cadre,
     return zones;
 }
 
-void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
-                     const QDate& date, const pension::TCourbe* courbe) {
+void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche, const QDate& date,
+                     const pension::TCourbe* courbe) {
     pension::TCourbe propre;
     if (courbe == nullptr) {
         propre = pension::CourbeSalaire(fiche.saisie.saisie());
@@ -315,8 +315,8 @@ void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
     titreCourbe.setUseDesignMetrics(true);
     titreCourbe.setDocumentMargin(0);
     titreCourbe.setDefaultFont(police);
-    titreCourbe.setHtml(Intertitre(Q(pension::TitreEtSi) + QStringLiteral(" \u2014 ") +
-                                   Q(courbe->titre)));
+    titreCourbe.setHtml(
+        Intertitre(Q(pension::TitreEtSi) + QStringLiteral(" \u2014 ") + Q(courbe->titre)));
 
     // The text at 9 points, smaller if the waterfall and the curve would not
     // keep a fair height below it.
@@ -337,9 +337,8 @@ void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
     }
     const double hauteurTexte = document.size().height() * echelle;
     const double reste = std::max(0.0, page.height() - hauteurTexte - hauteurTitre);
-    const double hauteurCascade =
-        std::clamp(reste * hauteurCascadeMin / (hauteurCascadeMin + hauteurCourbeMin), 0.0,
-                   hauteurCascadeMax);
+    const double hauteurCascade = std::clamp(
+        reste * hauteurCascadeMin / (hauteurCascadeMin + hauteurCourbeMin), 0.0, hauteurCascadeMax);
     const double hauteurCourbe = std::clamp(reste - hauteurCascade, 0.0, hauteurCourbeMax);
 
     QAbstractTextDocumentLayout::PaintContext contexte;
@@ -367,8 +366,8 @@ void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
     p.restore();
     p.save();
     p.setFont(Taille(police, std::round(10 * echelle)));
-    DessinerCourbe(p, QRectF(page.left(), haut + hauteurTitre, page.width(), hauteurCourbe), *courbe,
-                   pension::CouleursCourbePapier());
+    DessinerCourbe(p, QRectF(page.left(), haut + hauteurTitre, page.width(), hauteurCourbe),
+                   *courbe, pension::CouleursCourbePapier());
     p.restore();
 }
 

@@ -79,12 +79,14 @@ Mise Disposer(const QFont& police, const QRectF& cadre, const TCourbe& c,
     double gauche = 0;
     for (const pension::TGraduation& g : c.axeY.graduations)
         gauche = std::max(gauche, m.horizontalAdvance(Q(g.texte)));
-    const double droite =
-        c.axeX.graduations.empty() ? h : m.horizontalAdvance(Q(c.axeX.graduations.back().texte)) / 2;
+    const double droite = c.axeX.graduations.empty()
+                              ? h
+                              : m.horizontalAdvance(Q(c.axeX.graduations.back().texte)) / 2;
     // Above the axes the nets' caption; below them the ticks' texts and the
     // caption of the average gross or the years.
-    mise.trace = QRectF(QPointF(cadre.left() + gauche + h * 0.5, mise.basLegende + h * 1.6),
-                        QPointF(cadre.right() - std::max(droite, h * 0.3), cadre.bottom() - h * 2.5));
+    mise.trace =
+        QRectF(QPointF(cadre.left() + gauche + h * 0.5, mise.basLegende + h * 1.6),
+               QPointF(cadre.right() - std::max(droite, h * 0.3), cadre.bottom() - h * 2.5));
     return mise;
 }
 
@@ -167,8 +169,8 @@ std::vector<QRectF> DessinerCourbe(QPainter& p, const QRectF& cadre, const TCour
         const double x = (alignement & Qt::AlignRight)     ? place.right() - largeur
                          : (alignement & Qt::AlignHCenter) ? place.center().x() - largeur / 2
                                                            : place.left();
-        const QRectF ecrit(std::round(x), std::round(place.center().y() - h / 2), std::ceil(largeur),
-                           h);
+        const QRectF ecrit(std::round(x), std::round(place.center().y() - h / 2),
+                           std::ceil(largeur), h);
         p.setPen(Couleur(k.texte));
         p.drawText(ecrit, Qt::AlignLeft | Qt::AlignVCenter, s);
         zones.push_back(ecrit);
@@ -256,7 +258,8 @@ std::vector<QRectF> DessinerCourbe(QPainter& p, const QRectF& cadre, const TCour
         const pension::TPointCourbe& point = c.points[*c.cible];
         p.setPen(Qt::NoPen);
         p.setBrush(Couleur(k.element(ElementCourbe::Cible)));
-        p.drawPolygon(Losange(place(point, point.nets[c.serieCible] ? c.serieCible : 0), rayon * 1.4));
+        p.drawPolygon(
+            Losange(place(point, point.nets[c.serieCible] ? c.serieCible : 0), rayon * 1.4));
     }
     if (montre && *montre < c.points.size()) {
         const pension::TPointCourbe& point = c.points[*montre];
@@ -339,9 +342,9 @@ std::optional<std::size_t> TGraphiqueEtSi::pointPres(const QPointF& place) const
     if (t.width() <= 0)
         return std::nullopt;
     const double x = (place.x() - t.left()) / t.width();
-    const auto suivant = std::lower_bound(
-        courbe_.points.begin(), courbe_.points.end(), x,
-        [](const pension::TPointCourbe& p, double v) { return p.x < v; });
+    const auto suivant =
+        std::lower_bound(courbe_.points.begin(), courbe_.points.end(), x,
+                         [](const pension::TPointCourbe& p, double v) { return p.x < v; });
     if (suivant == courbe_.points.begin())
         return 0;
     if (suivant == courbe_.points.end())
@@ -479,7 +482,8 @@ TOngletEtSi::TOngletEtSi(pension::TTextesSaisie saisie, QWidget* parent)
         choixNet_->addItem(Q(pension::NomChamp(c)), static_cast<int>(c));
     chercher_ = new QPushButton(Q(pension::CommandeChercherCible), this);
     chercher_->setAutoDefault(false);
-    connect(chercher_, &QPushButton::clicked, this, [this] { Garder([this] { ChercherClick(); }); });
+    connect(chercher_, &QPushButton::clicked, this,
+            [this] { Garder([this] { ChercherClick(); }); });
     ligneCible->addWidget(nomNetVise);
     ligneCible->addWidget(netVise_, 1);
     ligneCible->addWidget(choixNet_);

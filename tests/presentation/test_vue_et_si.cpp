@@ -131,9 +131,9 @@ TEST_P(VuesEtSi, ChaquePointEstLeCalculDeSonCas) {
     // net: not when it is not claimed, nor when the children count is
     // refused.
     for (const TCourbe* c : {&v.salaire, &v.annees}) {
-        const bool ajoute = std::any_of(c->points.begin(), c->points.end(), [](const TPointCourbe& p) {
-            return p.nets[1] && p.nets[1] != p.nets[0];
-        });
+        const bool ajoute =
+            std::any_of(c->points.begin(), c->points.end(),
+                        [](const TPointCourbe& p) { return p.nets[1] && p.nets[1] != p.nets[0]; });
         EXPECT_EQ(c->series[1], ajoute);
         EXPECT_EQ(c->series[1], t.AllFam == "1" && t.NbrEnf != "abc" && t.NbrEnf != "0");
         EXPECT_TRUE(c->series[0]);
@@ -181,7 +181,8 @@ TEST_P(VuesEtSi, ChaqueSeuilDeLaPlageEstUnPointAvecLeCentimeDessous) {
         const auto p = std::find_if(c.points.begin(), c.points.end(),
                                     [&](const TPointCourbe& q) { return q.valeur == ch.centimes; });
         ASSERT_NE(p, c.points.end());
-        EXPECT_NE(p->bulle.find("Baisse du net : " + ch.texteBaisse), std::string::npos) << p->bulle;
+        EXPECT_NE(p->bulle.find("Baisse du net : " + ch.texteBaisse), std::string::npos)
+            << p->bulle;
         EXPECT_LT(*p->nets[0], *(p - 1)->nets[0]);
     }
 }
@@ -429,12 +430,10 @@ TEST(VueEtSi, CouleursLisiblesSurToutFond) {
         Couleur fond, texte;
         double minimum;
     };
-    const std::vector<Fond> fonds = {{{255, 255, 255}, {0, 0, 0}, 4.5},
-                                     {{240, 240, 240}, {0, 0, 0}, 4.5},
-                                     {{42, 42, 42}, {255, 255, 255}, 4.5},
-                                     {{0, 0, 0}, {255, 255, 255}, 7},
-                                     {{30, 30, 60}, {200, 200, 200}, 4.5},
-                                     {{255, 255, 255}, {0, 0, 0}, 7}};
+    const std::vector<Fond> fonds = {
+        {{255, 255, 255}, {0, 0, 0}, 4.5},    {{240, 240, 240}, {0, 0, 0}, 4.5},
+        {{42, 42, 42}, {255, 255, 255}, 4.5}, {{0, 0, 0}, {255, 255, 255}, 7},
+        {{30, 30, 60}, {200, 200, 200}, 4.5}, {{255, 255, 255}, {0, 0, 0}, 7}};
     for (const Fond& f : fonds) {
         const CouleursCourbe c = CouleursCourbeSur(f.fond, f.texte, f.minimum);
         EXPECT_EQ(c.fond, f.fond);
@@ -453,9 +452,9 @@ TEST(VueEtSi, CouleursLisiblesSurToutFond) {
     }
     // On paper the lines and marks keep their designed colours.
     const CouleursCourbe papier = CouleursCourbePapier();
-    for (const ElementCourbe e : {ElementCourbe::NetM, ElementCourbe::NetMAF,
-                                  ElementCourbe::Courant, ElementCourbe::Cible,
-                                  ElementCourbe::Seuil})
+    for (const ElementCourbe e :
+         {ElementCourbe::NetM, ElementCourbe::NetMAF, ElementCourbe::Courant, ElementCourbe::Cible,
+          ElementCourbe::Seuil})
         EXPECT_EQ(papier.element(e), CouleurElement(e));
     EXPECT_EQ(papier.texte, (Couleur{0, 0, 0}));
 }

@@ -293,10 +293,12 @@ private slots:
         // A point shown, with its upright and its dots.
         graphique->montrerPoint(graphique->courbe().points.size() / 3);
         const QImage image = graphique->grab().toImage();
-        if (const QString dossier = qEnvironmentVariable("CAPTURES_CONTRASTE"); !dossier.isEmpty()) {
+        if (const QString dossier = qEnvironmentVariable("CAPTURES_CONTRASTE");
+            !dossier.isEmpty()) {
             QDir().mkpath(dossier);
             image.save(dossier + QStringLiteral("/et-si-") +
-                       QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                       QString::fromUtf8(QTest::currentDataTag())
+                           .replace(QLatin1Char(' '), QLatin1Char('-')) +
                        QStringLiteral(".png"));
         }
         const QRgb base = palette.color(QPalette::Active, QPalette::Base).rgb() | 0xff000000u;
@@ -316,7 +318,8 @@ private slots:
             if (zone.width() < zone.height())
                 continue;
             ++mesurees;
-            const QRect pixels = QRectF(zone.topLeft() * echelle, zone.size() * echelle).toAlignedRect();
+            const QRect pixels =
+                QRectF(zone.topLeft() * echelle, zone.size() * echelle).toAlignedRect();
             const Mesure m = Mesurer(image, pixels);
             if (!m.trouve || m.rapport < minimum || (m.fond | 0xff000000u) != base)
                 illisibles << QStringLiteral("(%1, %2) : %3 sur %4, %5 pour 1")
@@ -331,8 +334,9 @@ private slots:
         // background and the shaded zones.
         const pension::CouleursCourbe k = graphique->couleurs();
         QCOMPARE(Couleur(qRgb(k.fond.r, k.fond.g, k.fond.b)), Couleur(base));
-        for (const pension::ElementCourbe e : {pension::ElementCourbe::NetM, pension::ElementCourbe::NetMAF,
-                                               pension::ElementCourbe::Courant, pension::ElementCourbe::Seuil}) {
+        for (const pension::ElementCourbe e :
+             {pension::ElementCourbe::NetM, pension::ElementCourbe::NetMAF,
+              pension::ElementCourbe::Courant, pension::ElementCourbe::Seuil}) {
             const pension::Couleur trait = k.element(e);
             QVERIFY(Rapport(qRgb(trait.r, trait.g, trait.b), base) >= 3.0);
             const pension::Couleur zone = k.element(pension::ElementCourbe::ZonePlate);

@@ -3,9 +3,9 @@
 // detail window with its "Et si…" view, and the sheet it writes as PDF.
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,8 +14,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -619,7 +619,8 @@ private slots:
                 for (int dy = -1; dy <= 1; ++dy) {
                     const QRgb pixel =
                         image.pixel(((b + QPointF(0, dy)) * image.devicePixelRatio()).toPoint());
-                    dessus = dessus || std::abs(qRed(pixel) - net.r) + std::abs(qGreen(pixel) - net.g) +
+                    dessus = dessus || std::abs(qRed(pixel) - net.r) +
+                                               std::abs(qGreen(pixel) - net.g) +
                                                std::abs(qBlue(pixel) - net.b) <
                                            60;
                 }
@@ -671,8 +672,9 @@ private slots:
         QTest::keyClick(g, Qt::Key_Right);
         QCOMPARE(g->pointMontre(), std::optional<std::size_t>(i + 1));
         QTRY_COMPARE(QToolTip::text(), QString::fromStdString(c.points[i + 1].bulle));
-        QVERIFY(QToolTip::text().contains(QStringLiteral("Taux marginal depuis 40000.00 : ") +
-                                          QString::fromStdString(c.points[i + 1].tauxMarginaux[0])));
+        QVERIFY(
+            QToolTip::text().contains(QStringLiteral("Taux marginal depuis 40000.00 : ") +
+                                      QString::fromStdString(c.points[i + 1].tauxMarginaux[0])));
         QTest::keyClick(g, Qt::Key_End);
         QCOMPARE(g->pointMontre(), std::optional<std::size_t>(c.points.size() - 1));
         // A threshold says which rules change there.
@@ -717,7 +719,8 @@ private slots:
             // Enter searched: the window stays open.
             QVERIFY(!detail.isNull() && detail->isVisible());
             const pension::Champ net = r.choix == 0 ? pension::Champ::NetM : pension::Champ::NetMAF;
-            const pension::TCible cible = pension::ChercherCible(saisie, net, r.texte.toStdString());
+            const pension::TCible cible =
+                pension::ChercherCible(saisie, net, r.texte.toStdString());
             QVERIFY(cible.erreur.empty());
             QCOMPARE(etSi->reponse()->text(), QString::fromStdString(pension::PhraseCible(cible)));
             QVERIFY(etSi->choixCourbe(pension::Variable::Salaire)->isChecked());
@@ -743,7 +746,8 @@ private slots:
         cliquer(etSi->boutonChercher());
         const auto vues = boites.prendre();
         QCOMPARE(vues.size(), 1);
-        QCOMPARE(vues[0].texte, QStringLiteral("'trente' n'est pas une valeur en virgule flottante correcte."));
+        QCOMPARE(vues[0].texte,
+                 QStringLiteral("'trente' n'est pas une valeur en virgule flottante correcte."));
         QCOMPARE(etSi->reponse()->text(), avant);
         QVERIFY(etSi->graphique()->courbe().cible.has_value());
     }
@@ -806,8 +810,8 @@ private slots:
         // axes' captions and ticks, its legend.
         const pension::TCourbe courbe = pension::CourbeSalaire(Saisie(cas).saisie());
         QStringList attendus{QStringLiteral("Et si… — Le net selon le mensuel moyen"),
-                             QStringLiteral("Mensuel moyen des bruts"), QStringLiteral("Mensuel net"),
-                             QStringLiteral("Ce cas")};
+                             QStringLiteral("Mensuel moyen des bruts"),
+                             QStringLiteral("Mensuel net"), QStringLiteral("Ce cas")};
         for (const pension::TGraduation& g : courbe.axeX.graduations)
             attendus << QString::fromStdString(g.texte);
         for (const pension::TGraduation& g : courbe.axeY.graduations)
@@ -851,9 +855,11 @@ private slots:
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("detail-calcul.pdf"));
         QVERIFY(detailOuvert()->EnregistrerPdf(chemin));
-        QVERIFY(Lancer(QStringLiteral(PDFINFO), {chemin}).contains(QRegularExpression(
-            QStringLiteral("^Pages: +1$"), QRegularExpression::MultilineOption)));
-        const QString texte = Lancer(QStringLiteral(PDFTOTEXT), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+        QVERIFY(Lancer(QStringLiteral(PDFINFO), {chemin})
+                    .contains(QRegularExpression(QStringLiteral("^Pages: +1$"),
+                                                 QRegularExpression::MultilineOption)));
+        const QString texte = Lancer(QStringLiteral(PDFTOTEXT),
+                                     {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
         for (const QString& attendu : {QStringLiteral("Net visé"), bout, QStringLiteral("Ce cas")})
             QVERIFY2(texte.contains(attendu), qPrintable(attendu + "\n" + texte));
     }
