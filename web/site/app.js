@@ -4,8 +4,8 @@
 // and its period) is the front model's, in the WebAssembly module; the
 // window's markup and places come from the window's layout, written into
 // the page when it is built, and so do the one-column layout of a narrow
-// screen, the result fields' explanations, their menu and the detail. This
-// module wires the page's controls to them.
+// screen, the result fields' explanations, their menu and the detail with
+// its "Et si…" curves. This module wires the page's controls to them.
 
 const support = document.getElementById("support");
 const ecranFerme = document.getElementById("ecran-ferme");
