@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "BoiteErreur.h"
 #include "Detail.h"
 #include "Explication.h"
+#include "OngletEtSi.h"
 #include "ReglesFenetre.h"
 #include "TextesNombres.h"
 #include "Theme.h"
@@ -291,8 +293,15 @@ std::vector<QRectF> DessinerCascade(QPainter& p, const QRectF& cadre,
     return zones;
 }
 
-void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
-                     const QDate& date) {
+void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche, const QDate& date,
+                     const pension::TCourbe* courbe) {
+    pension::TCourbe propre;
+    if (courbe == nullptr) {
+        propre = pension::CourbeSalaire(fiche.saisie.saisie());
+        courbe = &propre;
+    }
+    const bool avecCourbe = !courbe->points.empty();
+
     QTextDocument document;
     document.setUseDesignMetrics(true);
     document.setDocumentMargin(0);
@@ -301,33 +310,64 @@ void DessinerFeuille(QPainter& p, const QRectF& page, const TFicheCalcul& fiche,
     police.setPixelSize(10);
     document.setDefaultFont(police);
     document.setHtml(HtmlFeuille(fiche, date));
+    // The curve's heading, in the sheet's style, below the waterfall.
+    QTextDocument titreCourbe;
+    titreCourbe.setUseDesignMetrics(true);
+    titreCourbe.setDocumentMargin(0);
+    titreCourbe.setDefaultFont(police);
+    titreCourbe.setHtml(
+        Intertitre(Q(pension::TitreEtSi) + QStringLiteral(" \u2014 ") + Q(courbe->titre)));
 
-    // The text at 9 points, smaller if the waterfall would not keep a fair
-    // height below it.
-    const double hauteurCascadeMin = std::min(200.0, page.height() / 3);
-    const double hauteurCascadeMax = std::min(300.0, page.height() / 2.5);
+    // The text at 9 points, smaller if the waterfall and the curve would not
+    // keep a fair height below it.
+    const double hauteurCascadeMin = std::min(avecCourbe ? 150.0 : 200.0, page.height() / 3);
+    const double hauteurCascadeMax = std::min(avecCourbe ? 220.0 : 300.0, page.height() / 2.5);
+    const double hauteurCourbeMin = avecCourbe ? std::min(170.0, page.height() / 3) : 0;
+    const double hauteurCourbeMax = avecCourbe ? std::min(260.0, page.height() / 2.5) : 0;
     double echelle = 0.9;
+    double hauteurTitre = 0;
     for (; echelle > 0.4; echelle -= 0.025) {
         document.setTextWidth(page.width() / echelle);
-        if (document.size().height() * echelle + hauteurCascadeMin <= page.height())
+        titreCourbe.setTextWidth(page.width() / echelle);
+        hauteurTitre = avecCourbe ? titreCourbe.size().height() * echelle : 0;
+        if (document.size().height() * echelle + hauteurCascadeMin + hauteurTitre +
+                hauteurCourbeMin <=
+            page.height())
             break;
     }
     const double hauteurTexte = document.size().height() * echelle;
+    const double reste = std::max(0.0, page.height() - hauteurTexte - hauteurTitre);
+    const double hauteurCascade = std::clamp(
+        reste * hauteurCascadeMin / (hauteurCascadeMin + hauteurCourbeMin), 0.0, hauteurCascadeMax);
+    const double hauteurCourbe = std::clamp(reste - hauteurCascade, 0.0, hauteurCourbeMax);
 
+    QAbstractTextDocumentLayout::PaintContext contexte;
+    contexte.palette.setColor(QPalette::Text, Qt::black);
     p.save();
     p.translate(page.topLeft());
     p.scale(echelle, echelle);
-    QAbstractTextDocumentLayout::PaintContext contexte;
-    contexte.palette.setColor(QPalette::Text, Qt::black);
     document.documentLayout()->draw(&p, contexte);
     p.restore();
 
-    const double hauteurCascade = std::clamp(page.height() - hauteurTexte, 0.0, hauteurCascadeMax);
     p.save();
     p.setFont(Taille(police, std::round(10 * echelle)));
     // Paper stays light whatever the screen's theme.
     DessinerCascade(p, QRectF(page.left(), page.top() + hauteurTexte, page.width(), hauteurCascade),
                     fiche.calcul, pension::CouleursPapier());
+    p.restore();
+
+    if (!avecCourbe)
+        return;
+    const double haut = page.top() + hauteurTexte + hauteurCascade;
+    p.save();
+    p.translate(page.left(), haut);
+    p.scale(echelle, echelle);
+    titreCourbe.documentLayout()->draw(&p, contexte);
+    p.restore();
+    p.save();
+    p.setFont(Taille(police, std::round(10 * echelle)));
+    DessinerCourbe(p, QRectF(page.left(), haut + hauteurTitre, page.width(), hauteurCourbe),
+                   *courbe, pension::CouleursCourbePapier());
     p.restore();
 }
 
@@ -377,7 +417,15 @@ TFenetreDetail::TFenetreDetail(TFicheCalcul fiche, QWidget* parent)
     texte_->setPlainText(Q(pension::TexteExplication(fiche_.calcul.etapes)));
     texte_->setAccessibleName(Q(pension::NomExplication));
 
-    auto* graphique = new TGraphiqueCascade(fiche_.calcul, this);
+    auto* onglets = new QTabWidget(this);
+    auto* detail = new QWidget(onglets);
+    auto* graphique = new TGraphiqueCascade(fiche_.calcul, detail);
+    auto* dispositionDetail = new QVBoxLayout(detail);
+    dispositionDetail->addWidget(texte_, 1);
+    dispositionDetail->addWidget(graphique, 1);
+    onglets->addTab(detail, Q(pension::IntertitreExplication));
+    etSi_ = new TOngletEtSi(fiche_.saisie, onglets);
+    onglets->addTab(etSi_, Q(pension::TitreEtSi));
 
     auto* boutons = new QDialogButtonBox(this);
     QPushButton* copier =
@@ -395,10 +443,9 @@ TFenetreDetail::TFenetreDetail(TFicheCalcul fiche, QWidget* parent)
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* disposition = new QVBoxLayout(this);
-    disposition->addWidget(texte_, 1);
-    disposition->addWidget(graphique, 1);
+    disposition->addWidget(onglets, 1);
     disposition->addWidget(boutons);
-    resize(800, 640);
+    resize(800, 680);
 }
 
 QString TFenetreDetail::texte() const {
@@ -420,7 +467,7 @@ bool TFenetreDetail::Imprimer(QPagedPaintDevice& imprimante) const {
     // Drawn in points from the corner of the printable area.
     p.scale(imprimante.logicalDpiX() / 72.0, imprimante.logicalDpiY() / 72.0);
     const QRectF page(QPointF(0, 0), imprimante.pageLayout().paintRect(QPageLayout::Point).size());
-    DessinerFeuille(p, page, fiche_, QDate::currentDate());
+    DessinerFeuille(p, page, fiche_, QDate::currentDate(), &etSi_->courbeSalaire());
     return p.end();
 }
 

@@ -1,6 +1,6 @@
 // The detail of one calculation: its whole explanation and a waterfall from
-// the main pension to the net, on screen, on the clipboard, on a printer and
-// as a one-page PDF sheet.
+// the main pension to the net, and the "Et si…" view of its case, on screen,
+// on the clipboard, on a printer and as a one-page PDF sheet.
 #pragma once
 
 #include <QDate>
@@ -13,6 +13,7 @@
 
 #include "Affichage.h"
 #include "Detail.h"
+#include "VueEtSi.h"
 
 class QPainter;
 class QPagedPaintDevice;
@@ -31,6 +32,9 @@ struct TFicheCalcul {
     // The texts of the fields, in writing order.
     std::array<QString, pension::NombreChamps> resultats;
     pension::TCalculDetaille calcul;
+    // The inputs as the Calculate command read them, the codes of the
+    // choices as their indices: the case of the "Et si…" view.
+    pension::TTextesSaisie saisie;
 };
 
 // The sheet in the front model's terms: the inputs, the ten texts and the
@@ -50,10 +54,12 @@ std::vector<QRectF> DessinerCascade(QPainter& peintre, const QRectF& cadre,
                                     const pension::CouleursCascade& couleurs);
 
 // Draws the whole sheet into `page` (in points): the title, the date, the
-// inputs, the ten results, the explanation and the waterfall, the font
+// inputs, the ten results, the explanation, the waterfall and the "Et si…"
+// curve against the average gross (`courbe`, or the case's own without a
+// target when none is given; left out when the case has none), the font
 // made smaller until everything fits.
 void DessinerFeuille(QPainter& peintre, const QRectF& page, const TFicheCalcul& fiche,
-                     const QDate& date);
+                     const QDate& date, const pension::TCourbe* courbe = nullptr);
 
 // The date as French writes it: "1er janvier 2027", "15 décembre 2026".
 QString DateEnFrancais(const QDate& date);
@@ -77,6 +83,8 @@ private:
     std::vector<QRectF> zonesTexte_;
 };
 
+class TOngletEtSi;
+
 class TFenetreDetail : public QDialog {
     Q_OBJECT
 
@@ -84,6 +92,8 @@ public:
     explicit TFenetreDetail(TFicheCalcul fiche, QWidget* parent = nullptr);
 
     const TFicheCalcul& fiche() const { return fiche_; }
+    // The "Et si…" view, the window's second tab.
+    TOngletEtSi* etSi() const { return etSi_; }
     // The explanation as shown, one step a line.
     QString texte() const;
 
@@ -104,4 +114,5 @@ public:
 private:
     TFicheCalcul fiche_;
     QPlainTextEdit* texte_ = nullptr;
+    TOngletEtSi* etSi_ = nullptr;
 };

@@ -361,6 +361,7 @@ void TRetCalc::CalculerClick() {
         for (std::size_t i = 0; i < a.nbEcrits; ++i)
             fiche.resultats[i] = Q(a.textes[i]);
         fiche.calcul = *a.calcul;
+        fiche.saisie = {salaire, annees, situation, allocation, enfants, saisie.NBAChoisi};
         retenirCalcul(a, std::move(fiche));
     } else {
         oublierCalcul();

@@ -19,6 +19,7 @@
 #include "Erreurs.h"
 #include "Lien.h"
 #include "ReglesFenetre.h"
+#include "VueEtSi.h"
 
 using emscripten::val;
 
@@ -324,6 +325,189 @@ val Detail(const val& salaire, const val& annees, bool anneesChoisies, int sf, i
     return d;
 }
 
+// ---------------------------------------------------------------- what if
+
+pension::TTextesSaisie TextesSaisie(const Entrees& e) {
+    return {e.salaire, e.annees, e.situation, e.allocation, e.enfants, e.anneesChoisies};
+}
+
+const char* NomElement(pension::ElementCourbe e) {
+    switch (e) {
+    case pension::ElementCourbe::NetM:
+        return "netM";
+    case pension::ElementCourbe::NetMAF:
+        return "netMAF";
+    case pension::ElementCourbe::Courant:
+        return "courant";
+    case pension::ElementCourbe::Cible:
+        return "cible";
+    case pension::ElementCourbe::Seuil:
+        return "seuil";
+    case pension::ElementCourbe::ZonePlate:
+        return "zonePlate";
+    case pension::ElementCourbe::ZoneDescendante:
+        return "zoneDescendante";
+    }
+    return "";
+}
+
+val Axe(const pension::TAxe& a) {
+    val axe = val::object();
+    axe.set("libelle", Texte(a.libelle));
+    val graduations = val::array();
+    for (const pension::TGraduation& g : a.graduations) {
+        val graduation = val::object();
+        graduation.set("position", g.position);
+        graduation.set("texte", Texte(g.texte));
+        graduations.call<void>("push", graduation);
+    }
+    axe.set("graduations", graduations);
+    return axe;
+}
+
+val Indice(const std::optional<std::size_t>& i) {
+    return i ? val(static_cast<unsigned>(*i)) : val::null();
+}
+
+// A curve of the "Et si…" view as the page draws it: its axes, its points
+// (places from 0 to 1, texts, marks, words), its series, zones, thresholds,
+// the list under it, its legend and its description.
+val Courbe(const pension::TCourbe& c) {
+    val r = val::object();
+    r.set("variable", val(c.variable == pension::Variable::Salaire ? "salaire" : "annees"));
+    r.set("titre", Texte(c.titre));
+    r.set("description", Texte(c.description));
+    r.set("axeX", Axe(c.axeX));
+    r.set("axeY", Axe(c.axeY));
+    val points = val::array();
+    for (const pension::TPointCourbe& p : c.points) {
+        val point = val::object();
+        point.set("entree", Texte(p.entree));
+        point.set("x", p.x);
+        val y = val::array(), textes = val::array(), taux = val::array();
+        for (std::size_t s = 0; s < pension::NombreSeries; ++s) {
+            y.call<void>("push", p.nets[s] ? val(p.y[s]) : val::null());
+            textes.call<void>("push", Texte(p.textes[s]));
+            taux.call<void>("push", Texte(p.tauxMarginaux[s]));
+        }
+        point.set("y", y);
+        point.set("textes", textes);
+        point.set("taux", taux);
+        point.set("seuil", p.seuil);
+        point.set("courant", p.courant);
+        point.set("cible", p.cible);
+        point.set("bulle", Texte(p.bulle));
+        points.call<void>("push", point);
+    }
+    r.set("points", points);
+    val series = val::array();
+    for (std::size_t s = 0; s < pension::NombreSeries; ++s) {
+        val serie = val::object();
+        serie.set("nom", Texte(c.nomsSeries[s]));
+        serie.set("dessinee", c.series[s]);
+        serie.set("element", val(NomElement(s == 0 ? pension::ElementCourbe::NetM
+                                                   : pension::ElementCourbe::NetMAF)));
+        series.call<void>("push", serie);
+    }
+    r.set("series", series);
+    r.set("courant", Indice(c.courant));
+    r.set("cible", Indice(c.cible));
+    r.set("serieCible", static_cast<unsigned>(c.serieCible));
+    val zones = val::array();
+    for (const pension::TZoneCourbe& z : c.zones) {
+        val zone = val::object();
+        zone.set("x0", z.x0);
+        zone.set("x1", z.x1);
+        zone.set("element", val(NomElement(z.genre == pension::GenreZone::Plate
+                                               ? pension::ElementCourbe::ZonePlate
+                                               : pension::ElementCourbe::ZoneDescendante)));
+        zone.set("texte", Texte(z.texte));
+        zones.call<void>("push", zone);
+    }
+    r.set("zones", zones);
+    val seuils = val::array();
+    for (const pension::TSeuilCourbe& s : c.seuils) {
+        val seuil = val::object();
+        seuil.set("x", s.x);
+        seuil.set("montant", Texte(s.montant));
+        seuil.set("texte", Texte(s.texte));
+        seuils.call<void>("push", seuil);
+    }
+    r.set("seuils", seuils);
+    r.set("lignes", Tableau(pension::LignesSeuils(c)));
+    val legende = val::array();
+    for (const pension::TEntreeLegende& e : pension::LegendeCourbe(c)) {
+        val entree = val::object();
+        entree.set("element", val(NomElement(e.element)));
+        entree.set("mots", Texte(e.mots));
+        legende.call<void>("push", entree);
+    }
+    r.set("legende", legende);
+    return r;
+}
+
+// The "Et si…" view of a case, for the page's detail: its title, the
+// switch between the curves, the two curves, the heading of their list, the
+// target net's controls and the colours on paper (the page's detail is
+// light). The refusal of the case instead, when it has no curve.
+val EtSi(const val& salaire, const val& annees, bool anneesChoisies, int sf, int allocation,
+         const val& enfants) {
+    const pension::TTextesSaisie t =
+        TextesSaisie(LireEntrees(salaire, annees, anneesChoisies, sf, allocation, enfants));
+    const pension::TEtSi v = pension::VueEtSi(t.saisie());
+    val r = val::object();
+    r.set("titre", Texte(pension::TitreEtSi));
+    r.set("erreur", Texte(v.erreur));
+    val choix = val::object();
+    choix.set("nom", Texte(pension::NomChoixCourbe));
+    choix.set("salaire", Texte(pension::ChoixCourbeSalaire));
+    choix.set("annees", Texte(pension::ChoixCourbeAnnees));
+    r.set("choix", choix);
+    if (v.erreur.empty()) {
+        val courbes = val::object();
+        courbes.set("salaire", Courbe(v.salaire));
+        courbes.set("annees", Courbe(v.annees));
+        r.set("courbes", courbes);
+    } else {
+        r.set("courbes", val::null());
+    }
+    r.set("intertitreSeuils", Texte(pension::IntertitreSeuils));
+    val cible = val::object();
+    cible.set("libelle", Texte(pension::LibelleNetVise));
+    cible.set("nomChoix", Texte(pension::NomChoixNetVise));
+    cible.set("commande", Texte(pension::CommandeChercherCible));
+    val nets = val::array();
+    for (const pension::Champ c : pension::SeriesEtSi)
+        nets.call<void>("push", Texte(pension::NomChamp(c)));
+    cible.set("nets", nets);
+    r.set("netVise", cible);
+    const pension::CouleursCourbe k = pension::CouleursCourbePapier();
+    val couleurs = val::object();
+    couleurs.set("fond", Hexa(k.fond));
+    couleurs.set("texte", Hexa(k.texte));
+    couleurs.set("axe", Hexa(k.axe));
+    for (std::size_t e = 0; e < pension::NombreElementsCourbe; ++e)
+        couleurs.set(NomElement(static_cast<pension::ElementCourbe>(e)), Hexa(k.elements[e]));
+    r.set("couleurs", couleurs);
+    return r;
+}
+
+// The target net typed, for the net of that rank in the view's choice (0
+// the net pension, 1 the net with the allowance): the error box's text, or
+// the model's sentence and the curve against the average gross with it.
+val NetVise(const val& salaire, const val& annees, bool anneesChoisies, int sf, int allocation,
+            const val& enfants, int net, const val& texte) {
+    const pension::TTextesSaisie t =
+        TextesSaisie(LireEntrees(salaire, annees, anneesChoisies, sf, allocation, enfants));
+    const pension::TNetVise n = pension::ChercherNetVise(
+        t.saisie(), net == 1 ? pension::Champ::NetMAF : pension::Champ::NetM, LireUtf8(texte));
+    val r = val::object();
+    r.set("erreur", Texte(n.erreur));
+    r.set("phrase", Texte(n.phrase));
+    r.set("courbe", n.erreur.empty() ? Courbe(n.courbe) : val::null());
+    return r;
+}
+
 // What the page says once a command has put something on the clipboard, or
 // could not.
 val Messages() {
@@ -407,6 +591,8 @@ EMSCRIPTEN_BINDINGS(calcul_pension) {
     emscripten::function("completer", &Completer);
     emscripten::function("calculer", &Calculer);
     emscripten::function("detail", &Detail);
+    emscripten::function("etSi", &EtSi);
+    emscripten::function("netVise", &NetVise);
     emscripten::function("messages", &Messages);
     emscripten::function("dateEnFrancais", &DateEnFrancais);
     emscripten::function("parametresLien", &ParametresLien);

@@ -12,6 +12,7 @@
 #include "Disposition.h"
 #include "ReglesFenetre.h"
 #include "UneColonne.h"
+#include "VueEtSi.h"
 
 namespace page {
 
@@ -295,8 +296,8 @@ std::string Menu() {
 
 // The detail of a calculation: the sheet (its title and date, the inputs,
 // the results) and its views, each a section the page fills from the
-// module (the explanation, the waterfall), and the detail's commands. Print
-// takes the sheet and its views, on one A4 page.
+// module (the explanation, the waterfall, the "Et si…" curves), and the
+// detail's commands. Print takes the sheet and its views, on one A4 page.
 std::string Detail() {
     struct Vue {
         std::string_view id, titre;
@@ -304,7 +305,8 @@ std::string Detail() {
     const Vue vues[] = {{"donnees", pension::IntertitreDonnees},
                         {"resultats", pension::IntertitreResultats},
                         {"explication", pension::IntertitreExplication},
-                        {"cascade", pension::TitreCascade}};
+                        {"cascade", pension::TitreCascade},
+                        {"etsi", pension::TitreEtSi}};
     std::string h = "<dialog class=\"detail\" id=\"detail\" aria-labelledby=\"detail-titre\">\n"
                     "  <h2 class=\"titre-boite titre-detail\" id=\"detail-titre\">" +
                     Echapper(pension::TitreDetail) +

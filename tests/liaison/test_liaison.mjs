@@ -199,6 +199,62 @@ test("explications et détail : les textes et la cascade du modèle", () => {
   assert.equal(moteur.dateEnFrancais(2027, 1, 1), "1er janvier 2027");
 });
 
+test("et si : les courbes, leurs marques et le net visé du modèle", () => {
+  const cas = ["40000.00", "32", true, 1, 1, "2"];
+  const v = moteur.etSi(...cas);
+  assert.equal(v.titre, "Et si…");
+  assert.equal(v.erreur, "");
+  assert.deepEqual(v.choix, { nom: "Courbe", salaire: "Selon le mensuel moyen", annees: "Selon les années de travail" });
+  assert.deepEqual(v.netVise, { libelle: "Net visé", nomChoix: "Net à atteindre", commande: "Chercher",
+    nets: ["Mensuel Retraite Net", "Mensuel Retraite Net + Alloc. Fam."] });
+  assert.equal(v.intertitreSeuils, "Seuils et zones");
+  assert.deepEqual(v.couleurs, { fond: "#ffffff", texte: "#000000", axe: "#666666", netM: "#2c5d9e", netMAF: "#b35900",
+    courant: "#7b2d8e", cible: "#c0392b", seuil: "#808080", zonePlate: "#e3ebf6", zoneDescendante: "#f8e1de" });
+  const s = v.courbes.salaire;
+  assert.equal(s.variable, "salaire");
+  assert.deepEqual(s.axeX.graduations, [0, 0.25, 0.5, 0.75, 1].map((position, i) =>
+    ({ position, texte: String(20000 * i) })));
+  assert.deepEqual(s.series.map((x) => [x.nom, x.dessinee, x.element]), [["Mensuel Retraite Net", true, "netM"],
+    ["Mensuel Retraite Net + Alloc. Fam.", true, "netMAF"]]);
+  // Each point as the Calculate command gives its case, in increasing order.
+  for (let i = 0; i < s.points.length; i++) {
+    const p = s.points[i];
+    const r = moteur.calculer(p.entree, "32", true, 1, 1, "2");
+    assert.deepEqual(p.textes, r.textes.slice(8), p.entree);
+    if (i > 0) assert.ok(p.x > s.points[i - 1].x);
+    assert.equal(p.taux[0] === "", i === 0);
+  }
+  const courant = s.points[s.courant];
+  assert.deepEqual({ ...courant, bulle: undefined }, { entree: "40000.00", x: 0.5, y: [(3182440 - 0) / 6000000,
+    3302440 / 6000000], textes: ["31824.40", "33024.40"], taux: ["61.94%", "61.94%"], seuil: false, courant: true,
+  cible: false, bulle: undefined });
+  assert.equal(s.cible, null);
+  assert.deepEqual(s.zones.map((z) => [z.element, z.texte]), [["zonePlate", "Net constant de 0.00 à 15624.99"]]);
+  assert.equal(s.seuils.length, 13);
+  assert.ok(s.points.some((p) => p.seuil && p.entree === s.seuils[0].montant));
+  assert.deepEqual(s.lignes.slice(0, 2), ["Net constant de 0.00 à 15624.99", s.seuils[0].texte]);
+  assert.deepEqual(s.legende.map((l) => l.element), ["netM", "netMAF", "courant", "seuil", "zonePlate"]);
+  assert.equal(v.courbes.annees.points.length, 36);
+  assert.equal(v.courbes.annees.points[v.courbes.annees.courant].entree, "32");
+
+  // The target net: the model's sentence, its point marked.
+  const n = moteur.netVise(...cas, 0, "30000");
+  assert.equal(n.erreur, "");
+  assert.equal(n.phrase, "Le mensuel moyen le plus bas qui donne un Mensuel Retraite Net d'au moins 30000.00 est " +
+    "36670.92 (net de 30000.00 ; 29999.99 à 36670.91).");
+  assert.equal(n.courbe.points[n.courbe.cible].entree, "36670.92");
+  assert.equal(n.courbe.serieCible, 0);
+  assert.equal(moteur.netVise(...cas, 1, "30000").courbe.serieCible, 1);
+  assert.deepEqual(moteur.netVise(...cas, 0, "trente"),
+    { erreur: "'trente' n'est pas une valeur en virgule flottante correcte.", phrase: "", courbe: null });
+  // A case with no curve: the refusal, as the error box gives it.
+  assert.deepEqual([moteur.etSi("1.2.3", "32", true, 1, 1, "2").erreur, moteur.etSi("1", "Années", false, 1, 0, "0").erreur,
+    moteur.etSi("1", "Années", false, 1, 0, "0").courbes],
+  ["'1.2.3' n'est pas une valeur en virgule flottante correcte.", "Choisir Nombre Années...", null]);
+  // Without readable children, the net alone.
+  assert.equal(moteur.etSi("40000.00", "32", true, 1, 1, "abc").courbes.salaire.series[1].dessinee, false);
+});
+
 test("liens : paramètres, écriture et application comme la saisie", () => {
   assert.deepEqual(moteur.parametresLien().map((p) => [p.nom, p.entree]), [["salaire", "SMB5A"], ["annees", "NBA"],
     ["situation", "SF"], ["allocation", "AllFam"], ["enfants", "NbrEnf"]]);

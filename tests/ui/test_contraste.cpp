@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "Affichage.h"
 #include "FenetreDetail.h"
 #include "FixtureFenetre.h"
+#include "OngletEtSi.h"
 #include "RadioGroup.h"
 #include "RetUnit.h"
 #include "ui_RetUnit.h"
@@ -125,6 +127,7 @@ TFicheCalcul FicheCas() {
     for (std::size_t i = 0; i < a.nbEcrits; ++i)
         f.resultats[i] = QString::fromStdString(a.textes[i]);
     f.calcul = *a.calcul;
+    f.saisie = {"20000", "20", "1", "1", "7"};
     return f;
 }
 
@@ -266,6 +269,98 @@ private slots:
         QCOMPARE(Couleur(bas.fond), QStringLiteral("#ffffff"));
         QVERIFY2(bas.rapport >= 15, qPrintable(Couleur(bas.texte)));
         QVERIFY(Luminance(bas.texte) < 0.1);
+    }
+
+    // The "Et si…" curve on the theme, as the waterfall: the theme's field
+    // background, every text it draws (legend, ticks, captions) readable on
+    // it, its lines and marks standing out from it and from the zones'
+    // shades; the printed sheet's curve stays on paper.
+    void courbeSuitLeTheme_data() { cascadeSuitLeTheme_data(); }
+
+    void courbeSuitLeTheme() {
+        QFETCH(QPalette, palette);
+        QFETCH(double, minimum);
+        QApplication::setPalette(palette);
+        const TFicheCalcul fiche = FicheCas();
+        TFenetreDetail detail(fiche);
+        detail.setAttribute(Qt::WA_DeleteOnClose, false);
+        detail.findChild<QTabWidget*>()->setCurrentWidget(detail.etSi());
+        detail.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&detail));
+        TGraphiqueEtSi* graphique = detail.etSi()->graphique();
+        QVERIFY(graphique != nullptr && graphique->isVisible());
+        QVERIFY(graphique->courbe().courant.has_value());
+        // A point shown, with its upright and its dots.
+        graphique->montrerPoint(graphique->courbe().points.size() / 3);
+        const QImage image = graphique->grab().toImage();
+        if (const QString dossier = qEnvironmentVariable("CAPTURES_CONTRASTE");
+            !dossier.isEmpty()) {
+            QDir().mkpath(dossier);
+            image.save(dossier + QStringLiteral("/et-si-") +
+                       QString::fromUtf8(QTest::currentDataTag())
+                           .replace(QLatin1Char(' '), QLatin1Char('-')) +
+                       QStringLiteral(".png"));
+        }
+        const QRgb base = palette.color(QPalette::Active, QPalette::Base).rgb() | 0xff000000u;
+        QCOMPARE(Couleur(Mesurer(image, image.rect()).fond), Couleur(base));
+
+        // The legend's words, the ticks of both axes and their two captions.
+        const pension::TCourbe& c = graphique->courbe();
+        const std::vector<QRectF>& zones = graphique->zonesTexte();
+        QCOMPARE(zones.size(), pension::LegendeCourbe(c).size() + c.axeX.graduations.size() +
+                                   c.axeY.graduations.size() + 2);
+        QStringList illisibles;
+        const qreal echelle = image.devicePixelRatio();
+        int mesurees = 0;
+        for (const QRectF& zone : zones) {
+            // A lone digit ("0", "5") has too few pixels at the core of its
+            // strokes for the measure; its colour is that of the other texts.
+            if (zone.width() < zone.height())
+                continue;
+            ++mesurees;
+            const QRect pixels =
+                QRectF(zone.topLeft() * echelle, zone.size() * echelle).toAlignedRect();
+            const Mesure m = Mesurer(image, pixels);
+            if (!m.trouve || m.rapport < minimum || (m.fond | 0xff000000u) != base)
+                illisibles << QStringLiteral("(%1, %2) : %3 sur %4, %5 pour 1")
+                                  .arg(zone.x())
+                                  .arg(zone.y())
+                                  .arg(Couleur(m.texte), Couleur(m.fond))
+                                  .arg(m.rapport, 0, 'f', 2);
+        }
+        QVERIFY2(illisibles.isEmpty(), qPrintable(illisibles.join(QStringLiteral("\n"))));
+        QVERIFY(mesurees >= 10);
+        // The lines and marks, drawn in colours that stand out from the
+        // background and the shaded zones.
+        const pension::CouleursCourbe k = graphique->couleurs();
+        QCOMPARE(Couleur(qRgb(k.fond.r, k.fond.g, k.fond.b)), Couleur(base));
+        for (const pension::ElementCourbe e :
+             {pension::ElementCourbe::NetM, pension::ElementCourbe::NetMAF,
+              pension::ElementCourbe::Courant, pension::ElementCourbe::Seuil}) {
+            const pension::Couleur trait = k.element(e);
+            QVERIFY(Rapport(qRgb(trait.r, trait.g, trait.b), base) >= 3.0);
+            const pension::Couleur zone = k.element(pension::ElementCourbe::ZonePlate);
+            QVERIFY(Rapport(qRgb(trait.r, trait.g, trait.b), qRgb(zone.r, zone.g, zone.b)) >= 3.0);
+        }
+        // The net's line is on the picture, in its colour: at a point far
+        // from the marks, the pixel under it.
+        const pension::Couleur net = k.element(pension::ElementCourbe::NetM);
+        std::size_t loin = c.points.size() - 2;
+        const QPoint sous = (graphique->position(loin) * echelle).toPoint();
+        QVERIFY2(Rapport(image.pixel(sous), qRgb(net.r, net.g, net.b)) < 1.3,
+                 qPrintable(Couleur(image.pixel(sous)) + " au lieu de " +
+                            Couleur(qRgb(net.r, net.g, net.b))));
+
+        // The sheet's curve is drawn for paper: under it, white and dark.
+        QImage feuille(595, 842, QImage::Format_RGB32);
+        feuille.fill(Qt::white);
+        {
+            QPainter p(&feuille);
+            DessinerFeuille(p, QRectF(40, 40, 515, 762), fiche, QDate(2027, 1, 1));
+        }
+        const Mesure bas = Mesurer(feuille, QRect(0, 640, 595, 160));
+        QCOMPARE(Couleur(bas.fond), QStringLiteral("#ffffff"));
+        QVERIFY2(bas.rapport >= 10, qPrintable(Couleur(bas.texte)));
     }
 
     void chaqueTexteLisible_data() {

@@ -1,20 +1,21 @@
 // The detail of a calculation in the window: each result field's own
 // explanation, the command of their context menus and its shortcut, the
-// detail window and the sheet it writes as PDF.
+// detail window with its "Et si…" view, and the sheet it writes as PDF.
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 
@@ -32,6 +34,7 @@
 #include "Explication.h"
 #include "FenetreDetail.h"
 #include "FixtureFenetre.h"
+#include "OngletEtSi.h"
 #include "RadioGroup.h"
 #include "RetUnit.h"
 #include "TextesQt.h"
@@ -62,6 +65,12 @@ pension::TAffichage Reference(const Cas& c) {
     s.AllFam = allocation;
     s.NbrEnf = enfants;
     return pension::CalculerAffichage(s, /*detail=*/true);
+}
+
+// The inputs of the case as the Calculate command reads them.
+pension::TTextesSaisie Saisie(const Cas& c) {
+    return {c.salaire.toStdString(), c.annees.toStdString(), std::to_string(c.situation),
+            std::to_string(c.allocation), c.enfants.toStdString()};
 }
 
 QString Explication(const pension::TAffichage& a, std::size_t champ) {
@@ -210,6 +219,17 @@ class TestDetail : public QObject {
     TFenetreDetail* detailOuvert() const {
         const auto fenetres = w->findChildren<TFenetreDetail*>();
         return fenetres.isEmpty() ? nullptr : fenetres.last();
+    }
+    // The detail of the case calculated, on its "Et si…" tab.
+    TOngletEtSi* ouvrirEtSi() {
+        w->DetailClick();
+        TFenetreDetail* detail = detailOuvert();
+        if (detail == nullptr)
+            return nullptr;
+        detail->findChild<QTabWidget*>()->setCurrentWidget(detail->etSi());
+        if (!QTest::qWaitForWindowExposed(detail))
+            return nullptr;
+        return detail->etSi();
     }
     void ajouterCas() {
         QTest::addColumn<Cas>("cas");
@@ -537,6 +557,223 @@ private slots:
         QTRY_VERIFY(garde.isNull());
     }
 
+    // ------------------------------------------------------------ what if
+
+    void etSiCourbesDuModele_data() { ajouterCas(); }
+
+    // The view's curves are the model's, point for point, and drawn where
+    // the model places them: the case ringed, the net's line through each
+    // point, the list of thresholds and zones under it.
+    void etSiCourbesDuModele() {
+        QFETCH(Cas, cas);
+        calculer(cas);
+        TOngletEtSi* etSi = ouvrirEtSi();
+        QVERIFY(etSi != nullptr);
+        QCOMPARE(detailOuvert()->findChild<QTabWidget*>()->tabText(1), QStringLiteral("Et si…"));
+        QVERIFY(etSi->erreur().empty());
+        const pension::TEtSi attendu = pension::VueEtSi(Saisie(cas).saisie());
+        for (const pension::Variable v : {pension::Variable::Salaire, pension::Variable::Annees}) {
+            cliquer(etSi->choixCourbe(v));
+            QVERIFY(etSi->choixCourbe(v)->isChecked());
+            const pension::TCourbe& modele =
+                v == pension::Variable::Salaire ? attendu.salaire : attendu.annees;
+            TGraphiqueEtSi* g = etSi->graphique();
+            const pension::TCourbe& vue = g->courbe();
+            QCOMPARE(vue.titre, modele.titre);
+            QCOMPARE(g->accessibleName(), QString::fromStdString(modele.titre));
+            QCOMPARE(g->accessibleDescription(), QString::fromStdString(modele.description));
+            QCOMPARE(vue.points.size(), modele.points.size());
+            for (std::size_t i = 0; i < vue.points.size(); ++i) {
+                QCOMPARE(vue.points[i].entree, modele.points[i].entree);
+                QCOMPARE(vue.points[i].textes, modele.points[i].textes);
+                QCOMPARE(vue.points[i].bulle, modele.points[i].bulle);
+            }
+            QCOMPARE(vue.courant, modele.courant);
+            QVERIFY(vue.courant.has_value());
+            QCOMPARE(vue.points[*vue.courant].textes[0], ui().NetM->text().toStdString());
+            QStringList lignes;
+            for (int i = 0; i < etSi->listeSeuils()->count(); ++i)
+                lignes << etSi->listeSeuils()->item(i)->text();
+            QStringList attendues;
+            for (const std::string& l : pension::LignesSeuils(modele))
+                attendues << QString::fromStdString(l);
+            QCOMPARE(lignes, attendues);
+
+            // Each point where the model places it, from left to right and
+            // up with the net; the net's line drawn under each point away
+            // from the marks.
+            const QImage image = g->grab().toImage();
+            const pension::Couleur net = g->couleurs().element(pension::ElementCourbe::NetM);
+            int sousLeTrait = 0, essais = 0;
+            for (std::size_t i = 1; i < vue.points.size(); ++i) {
+                const QPointF a = g->position(i - 1), b = g->position(i);
+                QVERIFY(b.x() > a.x());
+                QCOMPARE(b.y() < a.y(), vue.points[i].nets[0] > vue.points[i - 1].nets[0]);
+                QVERIFY(g->rect().contains(b.toPoint()));
+                if (vue.points[i].seuil || vue.points[i].courant || i == vue.points.size() - 1 ||
+                    std::abs(b.x() - g->position(*vue.courant).x()) < 12)
+                    continue;
+                ++essais;
+                // The line is smoothed: one pixel of the three across it.
+                bool dessus = false;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const QRgb pixel =
+                        image.pixel(((b + QPointF(0, dy)) * image.devicePixelRatio()).toPoint());
+                    dessus = dessus || std::abs(qRed(pixel) - net.r) +
+                                               std::abs(qGreen(pixel) - net.g) +
+                                               std::abs(qBlue(pixel) - net.b) <
+                                           60;
+                }
+                sousLeTrait += dessus;
+            }
+            QVERIFY2(sousLeTrait >= essais * 9 / 10,
+                     qPrintable(QStringLiteral("%1 sur %2").arg(sousLeTrait).arg(essais)));
+            // The ring of the case, in its colour, around the point.
+            const pension::Couleur anneau = g->couleurs().element(pension::ElementCourbe::Courant);
+            const QPointF centre = g->position(*vue.courant);
+            bool trouve = false;
+            for (int dx = -12; dx <= 12 && !trouve; ++dx)
+                for (int dy = -12; dy <= 12 && !trouve; ++dy) {
+                    const QRgb pixel = image.pixel(
+                        ((centre + QPointF(dx, dy)) * image.devicePixelRatio()).toPoint());
+                    trouve = pixel == qRgb(anneau.r, anneau.g, anneau.b);
+                }
+            QVERIFY(trouve);
+        }
+    }
+
+    // Hovering a point, or reaching it from the keyboard, gives its figures
+    // and the marginal rate of the segment that ends there.
+    void etSiBulleDUnPoint() {
+        const Cas cas{"40000", "32", 1, 1, "2"};
+        calculer(cas);
+        TOngletEtSi* etSi = ouvrirEtSi();
+        QVERIFY(etSi != nullptr);
+        TGraphiqueEtSi* g = etSi->graphique();
+        const pension::TCourbe& c = g->courbe();
+        QVERIFY(c.courant.has_value());
+        const std::size_t i = *c.courant;
+        QTest::mouseMove(g, g->position(i).toPoint());
+        QTRY_COMPARE(g->pointMontre(), std::optional<std::size_t>(i));
+        const QString attendue = QStringLiteral(
+            "Mensuel moyen des bruts : 40000.00\nMensuel Retraite Net : 31824.40\n"
+            "Mensuel Retraite Net + Alloc. Fam. : 33024.40\nTaux marginal depuis 39600.00 : "
+            "61.94%\nCe cas");
+        QCOMPARE(QString::fromStdString(c.points[i].bulle), attendue);
+        QTRY_COMPARE(QToolTip::text(), attendue);
+        QCOMPARE(g->accessibleDescription(), attendue);
+        // Between two points, the nearer one.
+        const QPointF entre = g->position(i + 1) * 0.3 + g->position(i) * 0.7;
+        QTest::mouseMove(g, entre.toPoint());
+        QTRY_COMPARE(g->pointMontre(), std::optional<std::size_t>(i));
+        // From the keyboard: the next point, the last one.
+        g->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(g->hasFocus());
+        QTest::keyClick(g, Qt::Key_Right);
+        QCOMPARE(g->pointMontre(), std::optional<std::size_t>(i + 1));
+        QTRY_COMPARE(QToolTip::text(), QString::fromStdString(c.points[i + 1].bulle));
+        QVERIFY(
+            QToolTip::text().contains(QStringLiteral("Taux marginal depuis 40000.00 : ") +
+                                      QString::fromStdString(c.points[i + 1].tauxMarginaux[0])));
+        QTest::keyClick(g, Qt::Key_End);
+        QCOMPARE(g->pointMontre(), std::optional<std::size_t>(c.points.size() - 1));
+        // A threshold says which rules change there.
+        const auto seuil = std::find_if(c.points.begin(), c.points.end(),
+                                        [](const pension::TPointCourbe& p) { return p.seuil; });
+        QVERIFY(seuil != c.points.end());
+        g->montrerPoint(static_cast<std::size_t>(seuil - c.points.begin()));
+        QTRY_VERIFY(QToolTip::text().contains(QStringLiteral("\nSeuil : ")));
+        QTest::keyClick(g, Qt::Key_Escape);
+        QVERIFY(!g->pointMontre().has_value());
+        QCOMPARE(g->accessibleDescription(), QString::fromStdString(c.description));
+        QVERIFY(detailOuvert() != nullptr);
+    }
+
+    // "Net visé" finds what the model's search finds, says it in the model's
+    // sentence, and marks it on the curve against the average gross.
+    void etSiNetVise() {
+        const Cas cas{"40000", "32", 1, 1, "2"};
+        calculer(cas);
+        TOngletEtSi* etSi = ouvrirEtSi();
+        QVERIFY(etSi != nullptr);
+        const QPointer<TFenetreDetail> detail = detailOuvert();
+        cliquer(etSi->choixCourbe(pension::Variable::Annees));
+        const pension::TTextesSaisie textes = Saisie(cas);
+        const pension::TSaisie saisie = textes.saisie();
+        struct Recherche {
+            int choix;
+            QString texte;
+            bool entree; // by Enter in the field, otherwise by the button
+        };
+        for (const Recherche& r : {Recherche{0, QStringLiteral("30000"), true},
+                                   Recherche{1, QStringLiteral("45000.5"), false},
+                                   Recherche{0, QStringLiteral("900000000"), true}}) {
+            etSi->choixNet()->setCurrentIndex(r.choix);
+            etSi->champNetVise()->setFocus();
+            QTRY_VERIFY(etSi->champNetVise()->hasFocus());
+            etSi->champNetVise()->setText(r.texte);
+            if (r.entree)
+                QTest::keyClick(etSi->champNetVise(), Qt::Key_Return);
+            else
+                cliquer(etSi->boutonChercher());
+            // Enter searched: the window stays open.
+            QVERIFY(!detail.isNull() && detail->isVisible());
+            const pension::Champ net = r.choix == 0 ? pension::Champ::NetM : pension::Champ::NetMAF;
+            const pension::TCible cible =
+                pension::ChercherCible(saisie, net, r.texte.toStdString());
+            QVERIFY(cible.erreur.empty());
+            QCOMPARE(etSi->reponse()->text(), QString::fromStdString(pension::PhraseCible(cible)));
+            QVERIFY(etSi->choixCourbe(pension::Variable::Salaire)->isChecked());
+            const pension::TCourbe& c = etSi->graphique()->courbe();
+            QVERIFY(c.cible.has_value());
+            QCOMPARE(c.points[*c.cible].valeur, cible.centimes);
+            QCOMPARE(c.serieCible, static_cast<std::size_t>(r.choix));
+            QCOMPARE(etSi->courbeSalaire().cible, c.cible);
+            // The diamond, in its colour, on the curve.
+            const QImage image = etSi->graphique()->grab().toImage();
+            const pension::Couleur losange =
+                etSi->graphique()->couleurs().element(pension::ElementCourbe::Cible);
+            int pixels = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    pixels += image.pixel(x, y) == qRgb(losange.r, losange.g, losange.b);
+            QVERIFY(pixels > 20);
+        }
+        QVERIFY(boites.prendre().isEmpty());
+        // A refused target: the error box, the answer and the curve kept.
+        const QString avant = etSi->reponse()->text();
+        etSi->champNetVise()->setText(QStringLiteral("trente"));
+        cliquer(etSi->boutonChercher());
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte,
+                 QStringLiteral("'trente' n'est pas une valeur en virgule flottante correcte."));
+        QCOMPARE(etSi->reponse()->text(), avant);
+        QVERIFY(etSi->graphique()->courbe().cible.has_value());
+    }
+
+    // A case whose children count was refused: the net alone, and no
+    // target for the net with the allowance.
+    void etSiSansEnfantsLisibles() {
+        calculer({"60000", "40", 2, 1, "6"});
+        const Cas refuse{"40000", "40", 2, 1, "abc"};
+        ui().SMB5A->setText(refuse.salaire);
+        ui().NbrEnf->setEditText(refuse.enfants);
+        cliquer(ui().Calculer);
+        QCOMPARE(boites.prendre().size(), 1);
+        TOngletEtSi* etSi = ouvrirEtSi();
+        QVERIFY(etSi != nullptr);
+        QVERIFY(etSi->graphique()->courbe().series[0]);
+        QVERIFY(!etSi->graphique()->courbe().series[1]);
+        etSi->choixNet()->setCurrentIndex(1);
+        etSi->champNetVise()->setText(QStringLiteral("30000"));
+        cliquer(etSi->boutonChercher());
+        const auto vues = boites.prendre();
+        QCOMPARE(vues.size(), 1);
+        QCOMPARE(vues[0].texte, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
+        QVERIFY(etSi->reponse()->text().isEmpty());
+    }
+
     // ------------------------------------------------------------ sheet
 
     void feuillePdf_data() { ajouterCas(); }
@@ -569,6 +806,19 @@ private slots:
         // The whole explanation, to its last step.
         const pension::TAffichage reference = Reference(cas);
         QVERIFY(texte.contains(QString::fromStdString(reference.calcul->etapes.back().nom)));
+        // The "Et si…" curve against the average gross: its heading, its
+        // axes' captions and ticks, its legend.
+        const pension::TCourbe courbe = pension::CourbeSalaire(Saisie(cas).saisie());
+        QStringList attendus{QStringLiteral("Et si… — Le net selon le mensuel moyen"),
+                             QStringLiteral("Mensuel moyen des bruts"),
+                             QStringLiteral("Mensuel net"), QStringLiteral("Ce cas")};
+        for (const pension::TGraduation& g : courbe.axeX.graduations)
+            attendus << QString::fromStdString(g.texte);
+        for (const pension::TGraduation& g : courbe.axeY.graduations)
+            attendus << QString::fromStdString(g.texte);
+        for (const QString& attendu : attendus)
+            QVERIFY2(texte.contains(attendu), qPrintable(attendu + "\n" + texte));
+        QVERIFY(!texte.contains(QStringLiteral("Net visé")));
 
         // Every word lies within the page and its margins (15 mm, 42.5
         // points): nothing was drawn past the bottom of the sheet.
@@ -584,6 +834,34 @@ private slots:
                      qPrintable(m.captured(0)));
         }
         QVERIFY(mots > 200);
+    }
+
+    // The sheet carries the curve as the view shows it: with the target
+    // found.
+    void feuillePdfAvecNetVise() {
+        if (QStringLiteral(PDFTOTEXT).isEmpty() || QStringLiteral(PDFINFO).isEmpty())
+            QSKIP("pdftotext et pdfinfo (poppler-utils) absents");
+        calculer({"40000", "32", 1, 1, "2"});
+        TOngletEtSi* etSi = ouvrirEtSi();
+        QVERIFY(etSi != nullptr);
+        etSi->champNetVise()->setText(QStringLiteral("100000"));
+        cliquer(etSi->boutonChercher());
+        const pension::TCourbe& c = etSi->courbeSalaire();
+        QVERIFY(c.cible.has_value());
+        // The range reaches past the average gross found.
+        const QString bout = QString::fromStdString(c.axeX.graduations.back().texte);
+        QVERIFY(c.axeX.max > c.points[*c.cible].valeur);
+        QVERIFY(c.axeX.max > 2 * 4000000);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("detail-calcul.pdf"));
+        QVERIFY(detailOuvert()->EnregistrerPdf(chemin));
+        QVERIFY(Lancer(QStringLiteral(PDFINFO), {chemin})
+                    .contains(QRegularExpression(QStringLiteral("^Pages: +1$"),
+                                                 QRegularExpression::MultilineOption)));
+        const QString texte = Lancer(QStringLiteral(PDFTOTEXT),
+                                     {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+        for (const QString& attendu : {QStringLiteral("Net visé"), bout, QStringLiteral("Ce cas")})
+            QVERIFY2(texte.contains(attendu), qPrintable(attendu + "\n" + texte));
     }
 
     // The toolkit's dialogs that the detail opens speak French: every text

@@ -1,8 +1,9 @@
 // Measures of the page against its budget: the whole site's size once
 // compressed, the time from navigation to the first calculation possible,
-// and the time "Calculer" takes to write the ten fields, in Debian's
-// Chromium without a display.
-//   node tests/web/mesurer.mjs [DOSSIER_SITE] [CHARGEMENTS] [CALCULS]
+// the time "Calculer" takes to write the ten fields, and the time the
+// detail takes to open with its "Et si…" view (and the module's share of
+// it), in Debian's Chromium without a display.
+//   node tests/web/mesurer.mjs [DOSSIER_SITE] [CHARGEMENTS] [CALCULS] [OUVERTURES]
 import { spawn } from "node:child_process";
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { dirname, join, relative, resolve } from "node:path";
@@ -15,7 +16,8 @@ const racine = resolve(ici, "..", "..");
 const site = resolve(process.argv[2] ?? join(racine, "build", "web", "site"));
 const CHARGEMENTS = Number(process.argv[3] ?? 9);
 const CALCULS = Number(process.argv[4] ?? 2000);
-const BUDGET = { octets: 400 * 1024, premierCalcul: 1000, calculer: 5 };
+const OUVERTURES = Number(process.argv[5] ?? 20);
+const BUDGET = { octets: 400 * 1024, premierCalcul: 1000, calculer: 5, ouvrirDetail: 200 };
 
 const mediane = (valeurs) => {
   const v = [...valeurs].sort((a, b) => a - b);
@@ -138,6 +140,40 @@ try {
     `(séries de 100, ${moyennes.length * 100} calculs ; de ${(Math.min(...moyennes) * 1000).toFixed(0)} ` +
     `à ${(Math.max(...moyennes) * 1000).toFixed(0)} µs), premier clic ${(premierClic * 1000).toFixed(0)} µs ; ` +
     `budget ${BUDGET.calculer} ms : ${verdict(calcul, BUDGET.calculer)}`);
+
+  // "Détail du calcul…" on the same case, from the click to the dialog
+  // filled and open (the explanation, the waterfall and the "Et si…"
+  // curves), the first time and then opened again; beside it, the module's
+  // "Et si…" data alone.
+  const ouvertures = await page.evaluate(async (n) => {
+    const bouton = document.getElementById("ouvrir-detail");
+    const detail = document.getElementById("detail");
+    const ouvrir = () => {
+      const debut = performance.now();
+      bouton.click();
+      const fin = performance.now();
+      if (!detail.open) throw new Error("détail non ouvert");
+      detail.close();
+      return fin - debut;
+    };
+    const premiere = ouvrir();
+    const suivantes = [];
+    for (let i = 0; i < n; i++) suivantes.push(ouvrir());
+    const { default: F } = await import("./calcul-pension.js");
+    const m = await F();
+    const module = [];
+    for (let i = 0; i < n + 1; i++) {
+      const debut = performance.now();
+      m.etSi("40000.00", "32", true, 1, 1, "2");
+      module.push(performance.now() - debut);
+    }
+    return { premiere, suivantes, premierModule: module[0], module: module.slice(1) };
+  }, OUVERTURES);
+  const ouverture = mediane(ouvertures.suivantes);
+  console.log(`Détail du calcul… -> vue ouverte avec « Et si… » : médiane ${ouverture.toFixed(1)} ms sur ` +
+    `${ouvertures.suivantes.length} ouvertures, première ${ouvertures.premiere.toFixed(1)} ms ; dont le module ` +
+    `(etSi) : médiane ${mediane(ouvertures.module).toFixed(1)} ms, premier appel ${ouvertures.premierModule.toFixed(1)} ms ; ` +
+    `budget ${BUDGET.ouvrirDetail} ms : ${verdict(Math.max(ouverture, ouvertures.premiere), BUDGET.ouvrirDetail)}`);
   await contexte.close();
 } finally {
   await navigateur.close();
