@@ -16,7 +16,7 @@ struct CasLigne {
     TOptionsLigne options;
     std::vector<std::string> resultats; // the texts written
     std::string erreur;
-    std::vector<std::string> detail; // empty when the detail is not asked for
+    std::vector<std::string> detail = {}; // empty when the detail is not asked for
     bool virguleRefusee = false;
 };
 
@@ -30,8 +30,9 @@ TEST_P(Ligne, DonneSesTextesEtSonErreur) {
                                               static_cast<std::ptrdiff_t>(l.affichage.nbEcrits));
     EXPECT_EQ(ecrits, c.resultats);
     EXPECT_EQ(l.erreur, c.erreur);
-    if (c.options.detail)
+    if (c.options.detail) {
         EXPECT_EQ(std::vector<std::string>(l.detail.begin(), l.detail.end()), c.detail);
+    }
     EXPECT_EQ(l.virguleRefusee, c.virguleRefusee);
 }
 
