@@ -127,7 +127,10 @@ $code" "$TMP/json"; then reussites=$((reussites + 1)); else
 }
 json json-complet 0 "assert d == {'entrees': {'salaire': '40000', 'annees': '32', 'situation': '1', 'allocation': '1', 'enfants': '2'},
   'resultats': {'TxReel': '80%', 'TxMax': '80%', 'SalP': '32000.00', 'RSS': '640.00', 'RIRG': '2035.60', 'MajC': '2500.00',
-                'Rev12': '0.00', 'CompDif': '0.00', 'NetM': '31824.40', 'NetMAF': '33024.40'}, 'erreur': None, 'option': None}, d" \
+                'CompDif': '0.00', 'Rev12': '0.00', 'NetM': '31824.40', 'NetMAF': '33024.40'},
+  'valeurs': {'TxReel': 80, 'TxMax': 80, 'SalP': 32000, 'RSS': 640, 'RIRG': 2035.6, 'MajC': 2500,
+              'CompDif': 0, 'Rev12': 0, 'NetM': 31824.4, 'NetMAF': 33024.4}, 'erreur': None, 'option': None}, d
+assert list(d['resultats']) == list(d['valeurs']) == ['TxReel', 'TxMax', 'SalP', 'RSS', 'RIRG', 'MajC', 'CompDif', 'Rev12', 'NetM', 'NetMAF'], d" \
   --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2
 json json-detail 0 "e = d['etapes']
 assert [x['nom'] for x in e][:3] == ['Taux Années de Travail', 'Taux de Calcul', 'Salaire Principal'], e
@@ -170,8 +173,20 @@ cat >"$TMP/modele.json" <<'FIN'
     "RSS": null,
     "RIRG": null,
     "MajC": null,
-    "Rev12": null,
     "CompDif": null,
+    "Rev12": null,
+    "NetM": null,
+    "NetMAF": null
+  },
+  "valeurs": {
+    "TxReel": null,
+    "TxMax": null,
+    "SalP": null,
+    "RSS": null,
+    "RIRG": null,
+    "MajC": null,
+    "CompDif": null,
+    "Rev12": null,
     "NetM": null,
     "NetMAF": null
   },
