@@ -222,17 +222,17 @@ void EcrireChampsLus(Sortie& sortie, const csv::Enregistrement& e, std::size_t n
     }
 }
 
-// The header's own columns, then the result columns, the error and, with the
-// detail, the detail columns.
+// The header's own columns, then the result columns in the window's order,
+// the error and, with the detail, the detail columns.
 void EcrireEnTete(Sortie& sortie, const EnTete& e, bool detail) {
     const char sep = e.separateur;
     std::string& out = sortie.tampon();
     if (e.bom)
         out += Bom;
     EcrireChamps(sortie, e.champs, 0, e.champs.nbChamps, sep);
-    for (const std::string_view nom : NomsChamps) {
+    for (const Champ c : OrdreAffichage) {
         out += sep;
-        out += nom;
+        out += NomsChamps[static_cast<std::size_t>(c)];
     }
     out += sep;
     out += "Erreur";
@@ -245,16 +245,16 @@ void EcrireEnTete(Sortie& sortie, const EnTete& e, bool detail) {
     out += e.finLigne;
 }
 
-// A computed row's results, its error and its detail columns. Result texts
-// hold only digits, '.', '-', '%' and 'E' (and the decimal comma, quoted when
-// it separates fields). The error quotes a refused text, which may be as
-// long as a field.
+// A computed row's results in the window's order, its error and its detail
+// columns. Result texts hold only digits, '.', '-', '%' and 'E' (and the
+// decimal comma, quoted when it separates fields). The error quotes a
+// refused text, which may be as long as a field.
 void EcrireResultats(Sortie& sortie, const TLigneCalculee& l, bool detail, char sep) {
     std::string& out = sortie.tampon();
-    for (std::size_t i = 0; i < NombreChamps; ++i) {
+    for (const Champ c : OrdreAffichage) {
         out += sep;
-        if (i < l.affichage.nbEcrits)
-            csv::EcrireChamp(out, l.affichage.textes[i], sep);
+        if (l.affichage.ecrit(c))
+            csv::EcrireChamp(out, l.affichage.texte(c), sep);
     }
     out += sep;
     if (l.erreur.size() > Sortie::TailleVidage)

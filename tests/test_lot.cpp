@@ -36,7 +36,7 @@ Resultat Lot(const std::string& entree, bool strict = false) {
     return Lot(entree, options);
 }
 
-const std::string Resultats = "TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur";
+const std::string Resultats = "TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur";
 
 TEST(Lot, VirguleCasCompletEtRefus) {
     const Resultat r = Lot("SMB5A,NBA,SF,AllFam,NbrEnf\n"
@@ -148,7 +148,8 @@ TEST(Lot, RefusNommesParLeurColonne) {
         ASSERT_EQ(l.resultats.size(), NombreChamps) << l.erreur;
         EXPECT_EQ(l.erreur, c.erreur);
         for (std::size_t i = 0; i < NombreChamps; ++i)
-            EXPECT_EQ(l.resultats[i].empty(), i >= c.ecrits) << NomsChamps[i];
+            EXPECT_EQ(l.resultats[i].empty(), i >= c.ecrits)
+                << NomsChamps[static_cast<std::size_t>(OrdreAffichage[i])];
     }
 
     // With the detail, a code outside its meanings leaves the detail empty.
@@ -222,12 +223,12 @@ TEST(Lot, VirguleDecimale) {
         const char* sortie;
     } const cas[] = {
         {"SMB5A;NBA;SF;AllFam;NbrEnf\r\n40000,50;32;1;1;2\r\n40000;25;0;0;0\r\n",
-         "SMB5A;NBA;SF;AllFam;NbrEnf;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;"
+         "SMB5A;NBA;SF;AllFam;NbrEnf;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;"
          "Erreur\r\n"
          "40000,50;32;1;1;2;80%;80%;32000,40;640,01;2035,68;2500,00;0,00;0,00;31824,71;33024,71;\r\n"
          "40000;25;0;0;0;62,5%;62,5%;25000,00;500,00;740,00;0,00;0,00;0,00;23760,00;23760,00;\r\n"},
         {"SMB5A;NBA;SF;AllFam\n40000.50;32;1;0\n1,2,3;20;0;0\n;20;0;0\n",
-         "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\n"
+         "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\n"
          "40000.50;32;1;0;;;;;;;;;;;SMB5A : '40000.50' n'est pas une valeur en virgule "
          "flottante correcte.\n"
          "1,2,3;20;0;0;;;;;;;;;;;SMB5A : '1,2,3' n'est pas une valeur en virgule flottante "
@@ -235,8 +236,8 @@ TEST(Lot, VirguleDecimale) {
          ";20;0;0;;;;;;;;;;;SMB5A : '' n'est pas une valeur en virgule flottante correcte.\n"},
         // With commas between the fields, the amounts are quoted.
         {"SMB5A,NBA,SF,AllFam\n\"0,74\",30,0,0\n",
-         "SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n"
-         "\"0,74\",30,0,0,75%,75%,\",55\",\"0,00\",\"0,00\",\"0,00\",\"1500,00\",\"13499,44\","
+         "SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur\n"
+         "\"0,74\",30,0,0,75%,75%,\",55\",\"0,00\",\"0,00\",\"0,00\",\"13499,44\",\"1500,00\","
          "\"15000,00\",\"15000,00\",\n"},
     };
     for (const auto& c : cas) {
@@ -249,7 +250,7 @@ TEST(Lot, VirguleDecimale) {
     }
     // Without the option, as ever.
     const Resultat r = Lot("SMB5A;NBA;SF;AllFam\n40000.50;32;1;0\n");
-    EXPECT_EQ(r.sortie, "SMB5A;NBA;SF;AllFam;" + std::string("TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\n") +
+    EXPECT_EQ(r.sortie, "SMB5A;NBA;SF;AllFam;" + std::string("TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\n") +
                             "40000.50;32;1;0;80%;80%;32000.40;640.01;2035.68;2500.00;0.00;0.00;31824.71;31824.71;\n");
 }
 
@@ -285,11 +286,11 @@ TEST(Lot, PointVirguleColonnesEnPlusDansLDesordreSansEnfants) {
                            "Durand;0;20000;;0;$14\r\n");
     EXPECT_EQ(r.code, SortieSucces);
     EXPECT_EQ(r.sortie,
-              "Nom;AllFam;SMB5A;Note;SF;NBA;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;"
+              "Nom;AllFam;SMB5A;Note;SF;NBA;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;"
               "NetMAF;Erreur\r\n"
               "Dupont;0;18750;a,b;1;32;80%;80%;15000.00;0.00;0.00;2500.00;0.00;0.00;17500.00;"
               "17500.00;\r\n"
-              "Durand;0;20000;;0;$14;50%;50%;10000.00;0.00;0.00;0.00;1500.00;3500.00;15000.00;"
+              "Durand;0;20000;;0;$14;50%;50%;10000.00;0.00;0.00;0.00;3500.00;1500.00;15000.00;"
               "15000.00;\r\n");
 }
 
@@ -299,8 +300,8 @@ TEST(Lot, TabulationAvecMarqueDOrdreDesOctets) {
     EXPECT_EQ(r.sortie,
               "\xEF\xBB\xBFSMB5A\tNBA\tSF\tAllFam\t" +
                   std::string("TxReel\tTxMax\tSalP\tRSS\t"
-                              "RIRG\tMajC\tRev12\tCompDif\tNetM\tNetMAF\tErreur\n") +
-                  "0.74\t30\t0\t0\t75%\t75%\t.55\t0.00\t0.00\t0.00\t1500.00\t13499.44\t15000.00\t"
+                              "RIRG\tMajC\tCompDif\tRev12\tNetM\tNetMAF\tErreur\n") +
+                  "0.74\t30\t0\t0\t75%\t75%\t.55\t0.00\t0.00\t0.00\t13499.44\t1500.00\t15000.00\t"
                   "15000.00\t\n");
 }
 
@@ -315,7 +316,7 @@ TEST(Lot, TextesInsolitesRelusTelsQuels) {
         "SMB5A,NBA,SF,AllFam,Nom," + Resultats +
             "\n"
             "\"  15000  \",\" 20\",1,0,\"O\"\"Brien, fils\",50%,50%,7500.00,0.00,0.00,2500.00,"
-            "1500.00,3500.00,15000.00,15000.00,\n"
+            "3500.00,1500.00,15000.00,15000.00,\n"
             "\"1,5\",20,1,0,Élodie,,,,,,,,,,,\"SMB5A : '1,5' n'est pas une valeur en virgule "
             "flottante correcte.\"\n"
             "15000,Années,1,0,\"deux\nlignes\",,,,,,,,,,,NBA : 'Années' n'est pas une valeur "
@@ -340,7 +341,7 @@ TEST(Lot, LignesMalFormeesEcritesQuandMemeEtSuiteTraitee) {
             "15000,20,1,0,,,,,,,,,,,Ligne 3 : 6 champs au lieu de 4,9,\"a,b\"\n"
             "15000x,20,1,0,,,,,,,,,,,Ligne 4 : caractère inattendu après un guillemet fermant\n"
             "\"15000,20,1,0\",,,,,,,,,,,,,,Ligne 5 : guillemet non fermé\n"
-            "20000,20,0,0,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,15000.00,\n");
+            "20000,20,0,0,50%,50%,10000.00,0.00,0.00,0.00,3500.00,1500.00,15000.00,15000.00,\n");
 }
 
 TEST(Lot, GuillemetNonFermeNeMangePasLaSuite) {
@@ -417,7 +418,7 @@ TEST(Lot, ChaqueFinDeLigneReprisePourLaSortie) {
                       "18750,32,0,0,\"c\r\nd\re\",80%,80%,15000.00,0.00,0.00,0.00,0.00,0.00,"
                       "15000.00,15000.00," +
                       fin + "15000,20,1,,,,,,,,,,,,,Ligne 8 : 3 champs au lieu de 5" + fin +
-                      "20000,20,0,0,f,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,"
+                      "20000,20,0,0,f,50%,50%,10000.00,0.00,0.00,0.00,3500.00,1500.00,15000.00,"
                       "15000.00," +
                       fin);
     }
@@ -428,11 +429,11 @@ TEST(Lot, RetourChariotSeulCommeFinDeLigne) {
     const Resultat r = Lot("SMB5A,NBA,SF,AllFam,NbrEnf\r40000,32,1,1,2\r15000,20,0,0,0\r");
     EXPECT_EQ(r.code, SortieSucces);
     EXPECT_EQ(r.messages, "");
-    EXPECT_EQ(r.sortie, "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,"
+    EXPECT_EQ(r.sortie, "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,"
                         "NetM,NetMAF,Erreur\r"
                         "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,"
                         "33024.40,\r"
-                        "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,15000.00,"
+                        "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,6000.00,1500.00,15000.00,"
                         "15000.00,\r");
 
     // With AllFam last, the header is still read as it is.
@@ -480,7 +481,7 @@ TEST(Lot, LigneTropLongue) {
                             "\r\n"
                             "Dupont,,,,,,,,,,,,,,,Ligne 2 : champ 2 trop long (une ligne est "
                             "limitée à 1 Mio)\r\n"
-                            "Durand,15000,20,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,"
+                            "Durand,15000,20,0,0,50%,50%,7500.00,0.00,0.00,0.00,6000.00,1500.00,"
                             "15000.00,15000.00,\r\n");
 
     const Resultat enTete = Lot("SMB5A,NBA,SF,AllFam," + longue + "\n1,2,3,4\n");
@@ -552,7 +553,7 @@ TEST(Lot, LongsChampsEcritsCommeLesCourts) {
     const Resultat r = Lot(enTete + "\n" + ligne + "\n" + ligne + ",en trop,\"\"\"\"\n");
     EXPECT_EQ(r.sortie,
               enTete + "," + Resultats + "\n" + ligne +
-                  ",50%,50%,7500.00,0.00,0.00,2500.00,1500.00,3500.00,15000.00,15000.00,\n" +
+                  ",50%,50%,7500.00,0.00,0.00,2500.00,3500.00,1500.00,15000.00,15000.00,\n" +
                   ligne + ",,,,,,,,,,,Ligne 3 : 206 champs au lieu de 204,en trop,\"\"\"\"\n");
 }
 

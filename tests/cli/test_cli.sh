@@ -211,7 +211,7 @@ Pour l'aide : calcul-pension-cli --help" "$CLI" lot "--decimale=$texte" -
   # folder or a missing file of that name is named as given.
   nom="cas-$texte.csv"
   printf 'SMB5A,NBA,SF,AllFam,Nom\n15000,20,1,0,%s\n' "$texte" >"$TMP/noms/$nom"
-  printf 'SMB5A,NBA,SF,AllFam,Nom,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n15000,20,1,0,%s,50%%,50%%,7500.00,0.00,0.00,2500.00,1500.00,3500.00,15000.00,15000.00,\n' \
+  printf 'SMB5A,NBA,SF,AllFam,Nom,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur\n15000,20,1,0,%s,50%%,50%%,7500.00,0.00,0.00,2500.00,3500.00,1500.00,15000.00,15000.00,\n' \
     "$texte" >"$TMP/attendu.csv"
   verifier "lot-nom $texte" 0 "$TMP/attendu.csv" "" "$CLI" lot "$TMP/noms/$nom"
   verifier "lot-nom-relatif $texte" 0 "$TMP/attendu.csv" "" \
@@ -238,11 +238,11 @@ Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 1 --annees 20 -
 verifier decimale-inconnue 2 "$TMP/vide" "calcul-pension-cli : --decimale : 'x' n'est pas une valeur possible (point, virgule)
 Pour l'aide : calcul-pension-cli --help" "$CLI" lot --decimale x -
 printf 'SMB5A;NBA;SF;AllFam\r\n40000,50;25;1;0\r\n' >"$TMP/tableur.csv"
-printf 'SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;62,5%%;62,5%%;25000,31;500,01;740,04;2500,00;0,00;0,00;26260,27;26260,27;\r\n' >"$TMP/tableur.attendu"
+printf 'SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;62,5%%;62,5%%;25000,31;500,01;740,04;2500,00;0,00;0,00;26260,27;26260,27;\r\n' >"$TMP/tableur.attendu"
 verifier lot-virgule-decimale 0 "$TMP/tableur.attendu" "" "$CLI" lot --decimale virgule "$TMP/tableur.csv"
 # The same file without the option: the amount is refused, with the option
 # suggested in its row and once in the messages; --strict makes it status 1.
-printf "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;;;;;;;;;;;SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte. (fichier à virgule décimale ? essayez --decimale virgule)\r\n" >"$TMP/tableur.refuse"
+printf "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;;;;;;;;;;;SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte. (fichier à virgule décimale ? essayez --decimale virgule)\r\n" >"$TMP/tableur.refuse"
 for strict in "" --strict; do
   verifier "lot-virgule-decimale-suggeree$strict" "$([ -n "$strict" ] && echo 1 || echo 0)" "$TMP/tableur.refuse" \
     "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)
@@ -323,11 +323,11 @@ verifier lot-dossier 2 "$TMP/vide" "*" "$CLI" lot "$TMP"
 # the fields of a malformed row beyond its header follow them.
 printf 'SMB5A,NBA,SF,AllFam,NbrEnf\n40000,32,1,1,2\nabc,32,1,0,0\n40000,32,1,1,x\n20000,20,0,1,8\n1,2,3,4,5,6\n' >"$TMP/detail.csv"
 cat >"$TMP/detail.attendu" <<'FIN'
-SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur,Assiette,Tranche,ImpotBrut,AbattementGeneral,AbattementRetraite,NetAvantComplements,AllocFam
+SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur,Assiette,Tranche,ImpotBrut,AbattementGeneral,AbattementRetraite,NetAvantComplements,AllocFam
 40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40,,31360.00,30%,4408.00,1500.00,872.40,31824.40,1200.00
 abc,32,1,0,0,,,,,,,,,,,SMB5A : 'abc' n'est pas une valeur en virgule flottante correcte.,,,,,,,
 40000,32,1,1,x,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,,NbrEnf : 'x' n'est pas une valeur entière correcte.,31360.00,30%,4408.00,1500.00,872.40,31824.40,
-20000,20,0,1,8,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,18900.00,,10000.00,0%,0.00,0.00,0.00,10000.00,3900.00
+20000,20,0,1,8,50%,50%,10000.00,0.00,0.00,0.00,3500.00,1500.00,15000.00,18900.00,,10000.00,0%,0.00,0.00,0.00,10000.00,3900.00
 1,2,3,4,5,,,,,,,,,,,Ligne 6 : 6 champs au lieu de 5,,,,,,,,6
 FIN
 verifier lot-detail 1 "$TMP/detail.attendu" "*" "$CLI" lot --detail "$TMP/detail.csv"
@@ -372,9 +372,9 @@ for fin in lf crlf cr; do
     cr) nl=$'\r' ;;
   esac
   printf "%s$nl" "SMB5A,NBA,SF,AllFam,NbrEnf" "40000,32,1,1,2" "15000,20,0,0,0" >"$TMP/$fin.csv"
-  printf "%s$nl" "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur" \
+  printf "%s$nl" "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur" \
     "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40," \
-    "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,15000.00,15000.00," >"$TMP/$fin.attendu"
+    "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,6000.00,1500.00,15000.00,15000.00," >"$TMP/$fin.attendu"
   verifier "lot-fin-de-ligne-$fin" 0 "$TMP/$fin.attendu" "" "$CLI" lot "$TMP/$fin.csv"
   verifier "lot-fin-de-ligne-$fin-entree-standard" 0 "$TMP/$fin.attendu" "" \
     sh -c "\"\$0\" lot < \"\$1\"" "$CLI" "$TMP/$fin.csv"

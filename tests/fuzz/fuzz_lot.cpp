@@ -52,8 +52,10 @@ namespace {
 using Rangee = std::vector<std::string>;
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
-constexpr std::array<std::string_view, 11> Ajoutes = {"TxReel", "TxMax",  "SalP",  "RSS",
-                                                      "RIRG",   "MajC",   "Rev12", "CompDif",
+// The result columns in the window's order, top to bottom (the
+// differential supplement above the revaluation), then the error.
+constexpr std::array<std::string_view, 11> Ajoutes = {"TxReel", "TxMax",   "SalP",  "RSS",
+                                                      "RIRG",   "MajC",    "CompDif", "Rev12",
                                                       "NetM",   "NetMAF", "Erreur"};
 constexpr std::array<std::string_view, 5> Colonnes = {"SMB5A", "NBA", "SF", "AllFam", "NbrEnf"};
 constexpr std::size_t Obligatoires = 4; // NbrEnf may be absent
@@ -216,8 +218,17 @@ constexpr std::string_view MessageVirgule =
     "--decimale virgule\n";
 
 struct Attendu {
-    std::vector<std::string> textes; // the fields written
+    std::vector<std::string> textes; // the fields written, by their place in writing order
+    std::size_t nbEcrits = 0;
     std::string erreur;
+
+    // The text of a result column, empty when not written.
+    std::string texte(std::string_view colonne) const {
+        const auto* const nom =
+            std::find(pension::NomsChamps.begin(), pension::NomsChamps.end(), colonne);
+        const auto rang = static_cast<std::size_t>(nom - pension::NomsChamps.begin());
+        return rang < nbEcrits ? textes[rang] : std::string();
+    }
 };
 
 // The refusal of a code read as an integer outside 0 to `maximum`, if it is
@@ -237,7 +248,8 @@ std::optional<std::string> HorsSens(std::string_view texte, int maximum, std::st
 Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
     const pension::TAffichage a = pension::CalculerAffichage(saisie);
     Attendu r;
-    r.textes.assign(a.textes.begin(), a.textes.begin() + static_cast<long>(a.nbEcrits));
+    r.textes.assign(a.textes.begin(), a.textes.end());
+    r.nbEcrits = a.nbEcrits;
     using pension::Entree;
     const Entree refusee = a.entreeRefusee;
     if (refusee != Entree::SMB5A && refusee != Entree::NBA) {
@@ -250,7 +262,7 @@ Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
             colonne = "AllFam";
         }
         if (code)
-            return {{}, std::string(colonne) + " : " + *code};
+            return {{}, 0, std::string(colonne) + " : " + *code};
     }
     constexpr std::array<std::string_view, 6> Noms = {"", "SMB5A", "NBA", "SF", "AllFam", "NbrEnf"};
     r.erreur = refusee == Entree::Aucune
@@ -453,7 +465,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             saisie.NbrEnf = texteDe(4, "0");
             const Attendu a = Calcule(saisie, separateur);
             for (std::size_t i = 0; i < pension::NombreChamps; ++i) {
-                const std::string attendu = i < a.textes.size() ? a.textes[i] : std::string();
+                const std::string attendu = a.texte(Ajoutes[i]);
                 if (r[nbEntree + i] != attendu)
                     Echec(cas() + " : rangée " + std::to_string(j + 1) + ", " +
                           std::string(Ajoutes[i]) + " " + Montrer(r[nbEntree + i]) +
