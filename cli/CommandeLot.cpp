@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "Lot.h"
+#include "Progression.h"
+#include "Sortie.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -57,12 +61,37 @@ bool ConsoleInteractive() {
 #endif
 }
 
+// The batch, with its progress line when it may be shown: the messages of
+// the batch then wait for the line to be cleared.
+int Traiter(std::istream& entree, TOptionsLot options, std::optional<long long> taille,
+            bool avancement) {
+    if (!avancement)
+        return TraiterLot(entree, std::cout, std::cerr, options);
+    TAvancement suivi;
+    options.avancement = &suivi;
+    std::ostringstream messages;
+    int statut = 0;
+    {
+        const Progression progression(suivi, taille);
+        QuandLecteurParti(&Progression::Effacer);
+        statut = TraiterLot(entree, std::cout, messages, options);
+        QuandLecteurParti(nullptr);
+    }
+    std::cerr << messages.str();
+    return statut;
+}
+
 } // namespace
 
 int ExecuterLot(const TDemande& demande) {
     const std::string& fichier = demande.valeur("FICHIER");
-    const TOptionsLot options{demande.drapeau("--detail"), demande.drapeau("--strict"),
-                              demande.valeur("--decimale") == "virgule"};
+    TOptionsLot options;
+    options.detail = demande.drapeau("--detail");
+    options.strict = demande.drapeau("--strict");
+    options.virgule = demande.valeur("--decimale") == "virgule";
+    options.json = demande.valeur("--format") == "json";
+    options.taches = LireTaches(demande.valeur("--taches")).value_or(0); // 0: auto
+    const bool avancement = !demande.drapeau("--silencieux") && AvancementPossible();
     if (fichier == "-") {
         // Typed by hand, the cases would otherwise be awaited without a word.
         if (ConsoleInteractive())
@@ -73,7 +102,8 @@ int ExecuterLot(const TDemande& demande) {
 #else
                          "cas ; Ctrl+D pour finir)\n";
 #endif
-        return TraiterLot(std::cin, std::cout, std::cerr, options);
+        return Traiter(std::cin, options, avancement ? TailleEntreeStandard() : std::nullopt,
+                       avancement);
     }
     auto refuser = [&](int erreur) {
         std::cerr << NomProgramme << " : « " << fichier << " » : " << RaisonFichier(erreur) << '\n';
@@ -86,7 +116,13 @@ int ExecuterLot(const TDemande& demande) {
     std::ifstream entree(chemin, std::ios::binary);
     if (!entree)
         return refuser(errno);
-    return TraiterLot(entree, std::cout, std::cerr, options);
+    std::optional<long long> taille;
+    if (avancement && std::filesystem::is_regular_file(chemin, ec)) {
+        const auto octets = std::filesystem::file_size(chemin, ec);
+        if (!ec)
+            taille = static_cast<long long>(octets);
+    }
+    return Traiter(entree, options, taille, avancement);
 }
 
 } // namespace pension

@@ -38,7 +38,7 @@ void CalculerLigne(const TEntreesLigne& e, const TOptionsLigne& o, TLigneCalcule
     saisie.NbrEnf = e.NbrEnf;
     saisie.separateur = o.decimale;
     saisie.codesVerifies = true;
-    CalculerAffichage(saisie, ligne.affichage, o.detail, false);
+    CalculerAffichage(saisie, ligne.affichage, o.detail, o.explication);
 
     TAffichage& a = ligne.affichage;
     ligne.erreur.clear();

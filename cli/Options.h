@@ -56,4 +56,8 @@ const std::vector<TOption>& Options();
 const std::vector<TCommande>& Commandes();
 const TCommande& DeclarationCommande(Commande commande);
 
+// The value of "lot --taches" that is a number, 1 to TachesMaximum, written
+// in decimal digits; nothing for any other text ("auto" among them).
+std::optional<unsigned> LireTaches(std::string_view texte);
+
 } // namespace pension

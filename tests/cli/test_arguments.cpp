@@ -57,10 +57,22 @@ Avec(std::map<std::string, std::string, std::less<>> v, const std::string& nom,
 }
 
 const std::map<std::string, bool, std::less<>> SansDetail = {{"--detail", false}};
-const std::map<std::string, std::string, std::less<>> LotParDefaut = {{"FICHIER", "-"},
-                                                                      {"--decimale", "point"}};
-const std::map<std::string, bool, std::less<>> LotSansDrapeau = {{"--detail", false},
-                                                                 {"--strict", false}};
+// The values and flags of "lot", those not given at their defaults.
+std::map<std::string, std::string, std::less<>>
+Lot(std::map<std::string, std::string, std::less<>> valeurs) {
+    for (const auto& [nom, defaut] : {std::pair<const char*, const char*>{"--decimale", "point"},
+                                      {"--format", "csv"},
+                                      {"--taches", "auto"}})
+        valeurs.emplace(nom, defaut);
+    return valeurs;
+}
+std::map<std::string, bool, std::less<>> DrapeauxLot(std::map<std::string, bool, std::less<>> d) {
+    for (const char* nom : {"--detail", "--strict", "--silencieux"})
+        d.emplace(nom, false);
+    return d;
+}
+const auto LotParDefaut = Lot({{"FICHIER", "-"}});
+const auto LotSansDrapeau = DrapeauxLot({});
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandeLue,
@@ -103,21 +115,21 @@ INSTANTIATE_TEST_SUITE_P(
         CasCommande{"LotComplet",
                     {"lot", "--strict", "cas.csv", "--decimale=virgule", "--detail"},
                     Commande::Lot,
-                    {{"FICHIER", "cas.csv"}, {"--decimale", "virgule"}},
-                    {{"--detail", true}, {"--strict", true}}},
+                    Lot({{"FICHIER", "cas.csv"}, {"--decimale", "virgule"}}),
+                    DrapeauxLot({{"--detail", true}, {"--strict", true}})},
         // The flags of "lot" may be given again; the last one counts, the
         // earlier ones are not read.
         CasCommande{"LotDrapeauxRepetes",
                     {"lot", "--strict", "--strict", "--detail=abc", "--detail=yes", "--detail=off"},
                     Commande::Lot,
                     LotParDefaut,
-                    {{"--detail", false}, {"--strict", true}}},
+                    DrapeauxLot({{"--strict", true}})},
         // After "--", the file, whatever it looks like.
         CasCommande{"LotFichierApresFinDesOptions",
                     {"lot", "--detail", "--", "-x"},
                     Commande::Lot,
-                    {{"FICHIER", "-x"}, {"--decimale", "point"}},
-                    {{"--detail", true}, {"--strict", false}}},
+                    Lot({{"FICHIER", "-x"}}),
+                    DrapeauxLot({{"--detail", true}})},
         CasCommande{"LotTiretApresFinDesOptions",
                     {"lot", "--", "-"},
                     Commande::Lot,
@@ -127,18 +139,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasCommande{"LotBarre",
                     {"lot", "/h"},
                     Commande::Lot,
-                    {{"FICHIER", "/h"}, {"--decimale", "point"}},
+                    Lot({{"FICHIER", "/h"}}),
                     LotSansDrapeau},
         CasCommande{"LotNombreNegatif",
                     {"lot", "-5"},
                     Commande::Lot,
-                    {{"FICHIER", "-5"}, {"--decimale", "point"}},
+                    Lot({{"FICHIER", "-5"}}),
                     LotSansDrapeau},
         // A command's name after the command is a word like any other.
         CasCommande{"LotFichierCalcul",
                     {"lot", "calcul"},
                     Commande::Lot,
-                    {{"FICHIER", "calcul"}, {"--decimale", "point"}},
+                    Lot({{"FICHIER", "calcul"}}),
                     LotSansDrapeau}),
     [](const auto& info) { return std::string(info.param.nom); });
 

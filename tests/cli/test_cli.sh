@@ -237,6 +237,18 @@ verifier format-inconnu 2 "$TMP/vide" "calcul-pension-cli : --format : 'xml' n'e
 Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 1 --annees 20 --format xml
 verifier decimale-inconnue 2 "$TMP/vide" "calcul-pension-cli : --decimale : 'x' n'est pas une valeur possible (point, virgule)
 Pour l'aide : calcul-pension-cli --help" "$CLI" lot --decimale x -
+verifier format-lot-inconnu 2 "$TMP/vide" "calcul-pension-cli : --format : 'texte' n'est pas une valeur possible (csv, json)
+Pour l'aide : calcul-pension-cli --help" "$CLI" lot --format texte -
+# The threads of "lot": 1 to 64 in digits, or auto.
+for taches in 0 65 -1 x "" 1.5 " 2" 064; do
+  verifier "taches-refusees $taches" 2 "$TMP/vide" "calcul-pension-cli : --taches : '$taches' n'est pas un nombre de tâches possible (de 1 à 64, ou auto)
+Pour l'aide : calcul-pension-cli lot --help" "$CLI" lot "--taches=$taches" -
+done
+printf 'SMB5A,NBA,SF,AllFam\n15000,20,1,0\n' >"$TMP/un.csv"
+for taches in 1 2 64 auto 08; do
+  verifier "taches $taches" 0 - "" "$CLI" lot --taches "$taches" --silencieux "$TMP/un.csv"
+  contient "taches-resultat $taches" "^15000,20,1,0,50%,50%,7500.00," "$TMP/out"
+done
 printf 'SMB5A;NBA;SF;AllFam\r\n40000,50;25;1;0\r\n' >"$TMP/tableur.csv"
 printf 'SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;62,5%%;62,5%%;25000,31;500,01;740,04;2500,00;0,00;0,00;26260,27;26260,27;\r\n' >"$TMP/tableur.attendu"
 verifier lot-virgule-decimale 0 "$TMP/tableur.attendu" "" "$CLI" lot --decimale virgule "$TMP/tableur.csv"

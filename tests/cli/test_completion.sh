@@ -92,8 +92,8 @@ calcul-pension-cli calcul --salaire 40000 --annees 32 --s;--situation
 calcul-pension-cli calcul --salaire=40000 --annees=32 --;--allocation|--detail|--enfants|--format|--help|--situation
 calcul-pension-cli calcul --detail --format json --d;
 calcul-pension-cli calcul -h --h;
-calcul-pension-cli lot -;--decimale|--detail|--help|--strict
-calcul-pension-cli lot --strict --;--decimale|--detail|--help
+calcul-pension-cli lot -;--decimale|--detail|--format|--help|--silencieux|--strict|--taches
+calcul-pension-cli lot --strict --;--decimale|--detail|--format|--help|--silencieux|--taches
 calcul-pension-cli lot --decimale ;point|virgule
 calcul-pension-cli lot --decimale v;virgule
 calcul-pension-cli lot --decimale=p;point
@@ -104,7 +104,13 @@ calcul-pension-cli lot --decimale virgule d;donnees
 calcul-pension-cli lot cas.csv ;
 calcul-pension-cli lot -- -;
 calcul-pension-cli lot -- c;cas 2.csv|cas.csv
-calcul-pension-cli lot cas.csv --;--decimale|--detail|--help|--strict
+calcul-pension-cli lot cas.csv --;--decimale|--detail|--format|--help|--silencieux|--strict|--taches
+calcul-pension-cli lot --format ;csv|json
+calcul-pension-cli lot --format=j;json
+calcul-pension-cli lot --taches ;1|2|4|8|auto
+calcul-pension-cli lot --taches a;auto
+calcul-pension-cli lot --taches 4 c;cas 2.csv|cas.csv
+calcul-pension-cli lot --silencieux --format json --t;--taches
 FIN
 
 if [ $echecs -ne 0 ]; then
