@@ -232,6 +232,13 @@ public:
         tampon_.clear();
         points_.clear();
     }
+    // Its room back to `octets` at most, after a batch of long rows.
+    void alleger(std::size_t octets) {
+        if (tampon_.capacity() > octets)
+            std::string().swap(tampon_);
+        if (points_.capacity() * sizeof(std::uint32_t) > octets)
+            std::vector<std::uint32_t>().swap(points_);
+    }
 
     static constexpr std::size_t TailleVidage = 1 << 16;
 
@@ -357,9 +364,13 @@ struct Contexte {
     TOptionsLigne optionsLigne;
     bool detail;
     bool json;
-    // For the JSON rows: the header's columns that are no input, which a row
-    // gives under their names.
-    std::vector<std::size_t> autres;
+
+    // For the JSON rows: whether a column of the header is an input, or one
+    // of the others, which a row gives under their names.
+    bool entree(std::size_t i) const {
+        return std::find(enTete.positions.begin(), enTete.positions.end(), i) !=
+               enTete.positions.end();
+    }
 };
 
 // Writes rows one after the other: a thread's own, its calculation reused
@@ -436,11 +447,12 @@ private:
         constexpr std::size_t ChampsParVidage = 64;
         j.cle("colonnes");
         j.debutObjet();
-        for (std::size_t k = 0; k < c_.autres.size(); ++k) {
-            const std::size_t i = c_.autres[k];
+        for (std::size_t i = 0; i < c_.nbEntree; ++i) {
+            if (c_.entree(i))
+                continue;
             j.cle(c_.enTete.champs.champ(i));
             j.texteOuNul(champ(i));
-            if (k % ChampsParVidage == ChampsParVidage - 1)
+            if (i % ChampsParVidage == ChampsParVidage - 1)
                 j.vider();
         }
         j.finObjet();
@@ -525,9 +537,52 @@ bool TraiterLignes(Lecture& lecture, const Contexte& c, Sortie& sortie, Bilan& b
 
 // A batch of rows handed to a thread: their records, then the rows written
 // and counted.
+// The records of a batch side by side, written and read in order: the
+// thread that reads them and the one that computes them each keep a record
+// of their own, and the batch's memory is gone through once each way.
+class Enregistrements {
+public:
+    std::size_t nb() const { return rangs_.size(); }
+    std::size_t octets() const { return contenus_.size() + 4 * fins_.size(); }
+    void effacer() {
+        contenus_.clear();
+        fins_.clear();
+        rangs_.clear();
+    }
+    void ajouter(const csv::Enregistrement& e) {
+        rangs_.push_back({contenus_.size(), fins_.size(), e.nbChamps, e.ligne, e.probleme,
+                          e.champTropLong});
+        contenus_.append(e.contenu);
+        fins_.insert(fins_.end(), e.fins.begin(),
+                     e.fins.begin() + static_cast<std::ptrdiff_t>(e.nbChamps));
+    }
+    // The record of rank `i`, into `e`.
+    void lire(std::size_t i, csv::Enregistrement& e) const {
+        const Rang& r = rangs_[i];
+        const std::size_t fin = i + 1 < rangs_.size() ? rangs_[i + 1].contenu : contenus_.size();
+        e.contenu.assign(contenus_, r.contenu, fin - r.contenu);
+        e.fins.assign(fins_.begin() + static_cast<std::ptrdiff_t>(r.fins),
+                      fins_.begin() + static_cast<std::ptrdiff_t>(r.fins + r.nbChamps));
+        e.nbChamps = r.nbChamps;
+        e.ligne = r.ligne;
+        e.probleme = r.probleme;
+        e.champTropLong = r.champTropLong;
+    }
+
+private:
+    struct Rang {
+        std::size_t contenu, fins, nbChamps;
+        long long ligne;
+        csv::Probleme probleme;
+        csv::NumeroChamp champTropLong;
+    };
+    std::string contenus_;
+    std::vector<std::uint32_t> fins_;
+    std::vector<Rang> rangs_;
+};
+
 struct Paquet {
-    std::vector<csv::Enregistrement> enregistrements; // the first `nb` hold the rows
-    std::size_t nb = 0;
+    Enregistrements enregistrements;
     Sortie sortie;
     Bilan bilan;
     bool fait = false;
@@ -544,24 +599,31 @@ bool Gros(const csv::Enregistrement& e) {
 }
 
 // A record's room back to what a batch's rows need, after a long one.
-void Alleger(csv::Enregistrement& e) {
+[[maybe_unused]] void Alleger(csv::Enregistrement& e) {
     if (e.contenu.capacity() > 2 * OctetsGros)
         std::string().swap(e.contenu);
     if (e.fins.capacity() > 2 * ChampsGros)
         std::vector<std::uint32_t>().swap(e.fins);
 }
 
+// The batches in flight at most: two for each thread and the one being
+// read, up to 17, so that the memory they hold stays the same whatever the
+// number of threads (past 8 threads, the reading is as fast as they go).
+constexpr unsigned PaquetsEnVol = 17;
+
 // The threads that compute the batches, and the ring of the batches in
 // flight: the reading fills them in order, the threads compute them in any
-// order, the writing takes them in order. The threads compute in the
-// floating-point environment of the thread that starts them.
+// order, the writing takes them in order. The reading thread is one of the
+// `taches`: where it would wait for a batch to write, it computes the next
+// batch that no thread has taken. The other threads compute in the
+// floating-point environment of the reading thread.
 class Atelier {
 public:
-    Atelier(const Contexte& c, unsigned taches) : contexte_(c) {
+    Atelier(const Contexte& c, unsigned taches) : contexte_(c), redacteur_(c) {
         std::fegetenv(&environnement_);
-        for (unsigned i = 0; i < 2 * taches + 1; ++i)
+        for (unsigned i = 0; i < std::min(2 * taches + 1, PaquetsEnVol); ++i)
             paquets_.push_back(std::make_unique<Paquet>());
-        for (unsigned i = 0; i < taches; ++i)
+        for (unsigned i = 1; i < taches; ++i)
             fils_.emplace_back([this] { travailler(); });
     }
     ~Atelier() {
@@ -580,7 +642,7 @@ public:
     // The batch to fill next, emptied; the ring is not full.
     Paquet& aRemplir() {
         Paquet& p = *paquets_[soumis_ % paquets_.size()];
-        p.nb = 0;
+        p.enregistrements.effacer();
         p.sortie.effacer();
         p.bilan = {};
         return p;
@@ -593,8 +655,9 @@ public:
         travail_.notify_one();
     }
     // Writes the batches done in order, from the oldest not written, and
-    // waits for the oldest while more than `enVol` remain in flight. False
-    // once a write has failed.
+    // waits for the oldest while more than `enVol` remain in flight,
+    // computing meanwhile the batches that no thread has taken. False once
+    // a write has failed.
     bool ecrire(Sortie& sortie, Bilan& bilan, std::size_t enVol) {
         while (ecrits_ < soumis_) {
             Paquet& p = *paquets_[ecrits_ % paquets_.size()];
@@ -602,17 +665,25 @@ public:
                 std::unique_lock<std::mutex> verrou(mutex_);
                 if (!p.fait && soumis_ - ecrits_ <= enVol)
                     return true;
-                fait_.wait(verrou, [&] { return p.fait; });
+                while (!p.fait) {
+                    if (prochain_ < soumis_) {
+                        const std::size_t rang = prochain_++;
+                        verrou.unlock();
+                        calculer(rang, redacteur_, enregistrement_);
+                        verrou.lock();
+                    } else {
+                        fait_.wait(verrou);
+                    }
+                }
                 p.fait = false;
             }
             ++ecrits_;
             bilan += p.bilan;
-            for (std::size_t i = 0; i < p.nb; ++i)
-                Alleger(p.enregistrements[i]);
             if (!p.sortie.rejouer(sortie))
                 return false;
             octets_ += p.sortie.tampon().size();
-            lignes_ += p.nb;
+            lignes_ += p.enregistrements.nb();
+            p.sortie.alleger(std::size_t{1} << 18);
         }
         return true;
     }
@@ -623,9 +694,25 @@ public:
     }
 
 private:
+    // Computes the batch of rank `rang`, then marks it done.
+    void calculer(std::size_t rang, Redacteur& redacteur, csv::Enregistrement& e) {
+        Paquet& p = *paquets_[rang % paquets_.size()];
+        for (std::size_t i = 0; i < p.enregistrements.nb(); ++i) {
+            p.enregistrements.lire(i, e);
+            redacteur.ecrire(p.sortie, e, p.bilan);
+            p.sortie.peutVider();
+        }
+        {
+            const std::lock_guard<std::mutex> verrou(mutex_);
+            p.fait = true;
+        }
+        fait_.notify_one();
+    }
+
     void travailler() {
         std::fesetenv(&environnement_);
         Redacteur redacteur(contexte_);
+        csv::Enregistrement e;
         for (;;) {
             std::size_t rang = 0;
             {
@@ -635,20 +722,13 @@ private:
                     return;
                 rang = prochain_++;
             }
-            Paquet& p = *paquets_[rang % paquets_.size()];
-            for (std::size_t i = 0; i < p.nb; ++i) {
-                redacteur.ecrire(p.sortie, p.enregistrements[i], p.bilan);
-                p.sortie.peutVider();
-            }
-            {
-                const std::lock_guard<std::mutex> verrou(mutex_);
-                p.fait = true;
-            }
-            fait_.notify_one();
+            calculer(rang, redacteur, e);
         }
     }
 
     const Contexte& contexte_;
+    Redacteur redacteur_;                // the reading thread's
+    csv::Enregistrement enregistrement_; // the reading thread's
     std::fenv_t environnement_;
     std::vector<std::unique_ptr<Paquet>> paquets_;
     std::vector<std::thread> fils_;
@@ -667,15 +747,15 @@ private:
 
 // The rows read in batches, computed on `taches` threads and written in
 // order. A long record is written on its own once the rows before it are
-// out. The batches hold up to 32 KiB of records and aim at 128 KiB of
-// output each. False once a write has failed.
+// out. The batches hold up to 16 KiB of records and aim at 64 KiB of output
+// each. False once a write has failed.
 bool TraiterLignesEnParallele(Lecture& lecture, const Contexte& c, unsigned taches,
                               std::size_t lignesParPaquet, Sortie& sortie, Bilan& bilan) {
-    constexpr std::size_t OctetsLus = std::size_t{1} << 15;
-    constexpr double OctetsEcrits = 1 << 17;
+    constexpr std::size_t OctetsLus = std::size_t{1} << 14;
+    constexpr double OctetsEcrits = 1 << 16;
     Atelier atelier(c, taches);
     Redacteur redacteur(c);
-    csv::Enregistrement gros;
+    csv::Enregistrement e;
     std::size_t lignesMax = lignesParPaquet != 0 ? lignesParPaquet : 64;
     bool ecrit = true;
     bool fin = false;
@@ -686,31 +766,25 @@ bool TraiterLignesEnParallele(Lecture& lecture, const Contexte& c, unsigned tach
             continue;
         }
         Paquet& p = atelier.aRemplir();
-        std::size_t octets = 0;
         bool long_ = false;
-        while (p.nb < lignesMax && octets < OctetsLus) {
-            if (p.nb == p.enregistrements.size())
-                p.enregistrements.emplace_back();
-            csv::Enregistrement& e = p.enregistrements[p.nb];
+        while (p.enregistrements.nb() < lignesMax && p.enregistrements.octets() < OctetsLus) {
             if (!lecture.lire(e)) {
                 fin = true;
                 break;
             }
             if (Gros(e)) {
-                std::swap(e, gros);
                 long_ = true;
                 break;
             }
-            octets += e.contenu.size() + 4 * e.nbChamps;
-            ++p.nb;
+            p.enregistrements.ajouter(e);
         }
-        if (p.nb > 0)
+        if (p.enregistrements.nb() > 0)
             atelier.soumettre();
         ecrit = atelier.ecrire(sortie, bilan, long_ ? 0 : std::numeric_limits<std::size_t>::max());
         if (ecrit && long_) {
-            redacteur.ecrire(sortie, gros, bilan);
+            redacteur.ecrire(sortie, e, bilan);
             ecrit = sortie.peutVider();
-            Alleger(gros);
+            Alleger(e);
         }
         if (lignesParPaquet == 0 && atelier.octetsParLigne() > 0)
             lignesMax = static_cast<std::size_t>(
@@ -744,23 +818,16 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
     }
     const char sep = enTete.separateur;
     const std::size_t nbEntree = enTete.champs.nbChamps;
-    Contexte contexte{enTete,
-                      nbEntree,
-                      {options.detail, options.virgule ? ',' : '.', sep == ';' && !options.virgule,
-                       options.json},
-                      options.detail,
-                      options.json,
-                      {}};
+    const Contexte contexte{enTete,
+                            nbEntree,
+                            {options.detail, options.virgule ? ',' : '.',
+                             sep == ';' && !options.virgule, options.json},
+                            options.detail,
+                            options.json};
 
     Sortie sortie(flux);
-    if (options.json) {
-        // The header's names are those of the other columns of every row.
-        for (std::size_t i = 0; i < nbEntree; ++i) {
-            if (std::find(enTete.positions.begin(), enTete.positions.end(), i) ==
-                enTete.positions.end())
-                contexte.autres.push_back(i);
-        }
-    } else {
+    // The header's names are those of the other columns of every JSON row.
+    if (!options.json) {
         EcrireEnTete(sortie, enTete, options.detail);
         // The header's fields are written: only their count and the columns'
         // places are needed from now on.
