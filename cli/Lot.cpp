@@ -598,14 +598,6 @@ bool Gros(const csv::Enregistrement& e) {
     return e.contenu.size() > OctetsGros || e.nbChamps > ChampsGros;
 }
 
-// A record's room back to what a batch's rows need, after a long one.
-[[maybe_unused]] void Alleger(csv::Enregistrement& e) {
-    if (e.contenu.capacity() > 2 * OctetsGros)
-        std::string().swap(e.contenu);
-    if (e.fins.capacity() > 2 * ChampsGros)
-        std::vector<std::uint32_t>().swap(e.fins);
-}
-
 // The batches in flight at most: two for each thread and the one being
 // read, up to 17, so that the memory they hold stays the same whatever the
 // number of threads (past 8 threads, the reading is as fast as they go).
@@ -688,6 +680,8 @@ public:
         return true;
     }
     std::size_t taille() const { return paquets_.size(); }
+    // The reading thread's own.
+    Redacteur& redacteur() { return redacteur_; }
     // The output's bytes a row so far, for the size of the batches.
     double octetsParLigne() const {
         return lignes_ == 0 ? 0 : static_cast<double>(octets_) / static_cast<double>(lignes_);
@@ -754,7 +748,6 @@ bool TraiterLignesEnParallele(Lecture& lecture, const Contexte& c, unsigned tach
     constexpr std::size_t OctetsLus = std::size_t{1} << 14;
     constexpr double OctetsEcrits = 1 << 16;
     Atelier atelier(c, taches);
-    Redacteur redacteur(c);
     csv::Enregistrement e;
     std::size_t lignesMax = lignesParPaquet != 0 ? lignesParPaquet : 64;
     bool ecrit = true;
@@ -782,9 +775,8 @@ bool TraiterLignesEnParallele(Lecture& lecture, const Contexte& c, unsigned tach
             atelier.soumettre();
         ecrit = atelier.ecrire(sortie, bilan, long_ ? 0 : std::numeric_limits<std::size_t>::max());
         if (ecrit && long_) {
-            redacteur.ecrire(sortie, e, bilan);
+            atelier.redacteur().ecrire(sortie, e, bilan);
             ecrit = sortie.peutVider();
-            Alleger(e);
         }
         if (lignesParPaquet == 0 && atelier.octetsParLigne() > 0)
             lignesMax = static_cast<std::size_t>(
