@@ -550,8 +550,8 @@ public:
         rangs_.clear();
     }
     void ajouter(const csv::Enregistrement& e) {
-        rangs_.push_back({contenus_.size(), fins_.size(), e.nbChamps, e.ligne, e.probleme,
-                          e.champTropLong});
+        rangs_.push_back(
+            {contenus_.size(), fins_.size(), e.nbChamps, e.ligne, e.probleme, e.champTropLong});
         contenus_.append(e.contenu);
         fins_.insert(fins_.end(), e.fins.begin(),
                      e.fins.begin() + static_cast<std::ptrdiff_t>(e.nbChamps));
@@ -810,12 +810,12 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
     }
     const char sep = enTete.separateur;
     const std::size_t nbEntree = enTete.champs.nbChamps;
-    const Contexte contexte{enTete,
-                            nbEntree,
-                            {options.detail, options.virgule ? ',' : '.',
-                             sep == ';' && !options.virgule, options.json},
-                            options.detail,
-                            options.json};
+    const Contexte contexte{
+        enTete,
+        nbEntree,
+        {options.detail, options.virgule ? ',' : '.', sep == ';' && !options.virgule, options.json},
+        options.detail,
+        options.json};
 
     Sortie sortie(flux);
     // The header's names are those of the other columns of every JSON row.
@@ -832,11 +832,11 @@ int TraiterLot(std::istream& entree, std::ostream& flux, std::ostream& messages,
 #if CALCUL_PENSION_TACHES
     // Rows that stand on many fields, or JSON rows that repeat a long
     // header, are written on one thread, a block at a time.
-    const bool large = nbEntree > ChampsGros ||
-                       (options.json && enTete.champs.contenu.size() > OctetsGros);
+    const bool large =
+        nbEntree > ChampsGros || (options.json && enTete.champs.contenu.size() > OctetsGros);
     if (const unsigned taches = TachesEffectives(options.taches); taches > 1 && !large)
-        ecrit = TraiterLignesEnParallele(lecture, contexte, taches, options.lignesParPaquet,
-                                         sortie, bilan);
+        ecrit = TraiterLignesEnParallele(lecture, contexte, taches, options.lignesParPaquet, sortie,
+                                         bilan);
     else
 #endif
         ecrit = TraiterLignes(lecture, contexte, sortie, bilan);

@@ -60,9 +60,7 @@ std::string TexteTaille(long long octets) {
 
 std::string TexteDuree(double secondes) {
     const long long s = std::max(0LL, std::llround(secondes));
-    const auto deuxChiffres = [](long long n) {
-        return (n < 10 ? "0" : "") + std::to_string(n);
-    };
+    const auto deuxChiffres = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
     if (s < 60)
         return std::to_string(s) + " s";
     if (s < 3600)
@@ -73,8 +71,8 @@ std::string TexteDuree(double secondes) {
 
 std::string TexteAvancement(long long lignes, long long octets, std::optional<long long> taille,
                             double secondes) {
-    std::string texte = std::string(NomProgramme) + " : " + Pluriel(lignes, "ligne") + ", " +
-                        TexteTaille(octets);
+    std::string texte =
+        std::string(NomProgramme) + " : " + Pluriel(lignes, "ligne") + ", " + TexteTaille(octets);
     if (taille && *taille > 0) {
         const long long pourcent = std::min(100LL, octets * 100 / *taille);
         texte += " sur " + TexteTaille(*taille) + " (" + std::to_string(pourcent) + " %)";
@@ -82,9 +80,8 @@ std::string TexteAvancement(long long lignes, long long octets, std::optional<lo
     const double duree = std::max(secondes, 1e-3);
     texte += ", " + Pluriel(std::llround(static_cast<double>(lignes) / duree), "ligne") + "/s";
     if (taille && octets > 0 && *taille >= octets)
-        texte += ", reste " +
-                 TexteDuree(static_cast<double>(*taille - octets) * duree /
-                            static_cast<double>(octets));
+        texte += ", reste " + TexteDuree(static_cast<double>(*taille - octets) * duree /
+                                         static_cast<double>(octets));
     return texte;
 }
 
@@ -180,7 +177,8 @@ void Progression::Effacer() {
     // A drawing that saw the line up ends its write first.
     for (long i = 0; LigneTerminal.dessin.load() && i < 100000000; ++i) {
     }
-    static constexpr char Blancs[] = "                                                                ";
+    static constexpr char Blancs[] =
+        "                                                                ";
     std::size_t n = LigneTerminal.longueur.load();
     if (n == 0)
         return;

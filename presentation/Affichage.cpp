@@ -28,8 +28,8 @@ std::string Montant(double x, char separateur) {
 // The texts of the first nine results and the values of all ten, in writing
 // order.
 void EcrireNeuf(const TResultatCalcul& r, TAffichage& a, char separateur) {
-    a.valeurs = {r.TxReel, r.TxMax, r.SalP, r.RSS, r.RIRG, r.MajC, r.Rev12, r.CompDif, r.NetM,
-                 r.NetMAF};
+    a.valeurs = {r.TxReel, r.TxMax, r.SalP,    r.RSS,  r.RIRG,
+                 r.MajC,   r.Rev12, r.CompDif, r.NetM, r.NetMAF};
     a.textes[0] = FormatTaux(r.TxReel, separateur);
     a.textes[1] = FormatTaux(r.TxMax, separateur);
     a.textes[2] = Montant(r.SalP, separateur);

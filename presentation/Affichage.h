@@ -67,10 +67,10 @@ struct TAffichage {
     // (the rates in percent), in writing order; those of the fields written
     // hold.
     std::array<double, NombreChamps> valeurs{};
-    std::size_t nbEcrits = 0; // the first nbEcrits fields were written
-    bool anneesManquantes = false;                // stopped on the missing-years message
-    std::string erreur;                           // text of the error box, empty without failure
-    Entree entreeRefusee = Entree::Aucune;        // the input that failed, if a reading failed
+    std::size_t nbEcrits = 0;              // the first nbEcrits fields were written
+    bool anneesManquantes = false;         // stopped on the missing-years message
+    std::string erreur;                    // text of the error box, empty without failure
+    Entree entreeRefusee = Entree::Aucune; // the input that failed, if a reading failed
     // With the detail asked for and the calculation run: its quantities and
     // its explanation, which covers exactly the fields written.
     std::optional<TCalculDetaille> calcul;

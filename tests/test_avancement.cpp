@@ -12,12 +12,10 @@ TEST(Avancement, Tailles) {
         long long octets;
         const char* texte;
     } const cas[] = {
-        {0, "0 o"},           {812, "812 o"},
-        {1023, "1023 o"},     {1024, "1,0 Kio"},
-        {10188, "9,9 Kio"},   {10200, "10 Kio"},
-        {1048064, "1,0 Mio"}, // 1023.5 KiB: rounded, a MiB
-        {6501171, "6,2 Mio"}, {25165824, "24 Mio"},
-        {1LL << 40, "1,0 Tio"}, {1LL << 52, "4096 Tio"},
+        {0, "0 o"},           {812, "812 o"},       {1023, "1023 o"},       {1024, "1,0 Kio"},
+        {10188, "9,9 Kio"},   {10200, "10 Kio"},    {1048064, "1,0 Mio"}, // 1023.5 KiB: rounded, a
+                                                                          // MiB
+        {6501171, "6,2 Mio"}, {25165824, "24 Mio"}, {1LL << 40, "1,0 Tio"}, {1LL << 52, "4096 Tio"},
     };
     for (const auto& c : cas)
         EXPECT_EQ(TexteTaille(c.octets), c.texte) << c.octets;
@@ -28,9 +26,9 @@ TEST(Avancement, Durees) {
         double secondes;
         const char* texte;
     } const cas[] = {
-        {0, "0 s"},          {0.4, "0 s"},           {28.4, "28 s"},
-        {59.6, "1 min 00 s"}, {245, "4 min 05 s"},   {3599, "59 min 59 s"},
-        {3600, "1 h 00 min"}, {7620, "2 h 07 min"},  {-3, "0 s"},
+        {0, "0 s"},           {0.4, "0 s"},         {28.4, "28 s"},
+        {59.6, "1 min 00 s"}, {245, "4 min 05 s"},  {3599, "59 min 59 s"},
+        {3600, "1 h 00 min"}, {7620, "2 h 07 min"}, {-3, "0 s"},
     };
     for (const auto& c : cas)
         EXPECT_EQ(TexteDuree(c.secondes), c.texte) << c.secondes;

@@ -33,11 +33,36 @@ std::string EnMorceaux(const std::string& texte, std::size_t taille) {
 // first bytes of every length, continuation bytes, overlong forms,
 // surrogates, code points beyond U+10FFFF, controls, quotes and backslashes.
 std::string TexteAuHasard(std::mt19937& alea, std::size_t longueur) {
-    static const std::vector<std::string> Morceaux = {
-        "a", "\"", "\\", "\n", "\x01", "\x1f", "\x7f", " ", "é", "€", "😀", "\xC2", "\xDF",
-        "\xE0", "\xE0\xA0", "\xED\xA0\x80", "\xEF", "\xF0", "\xF0\x90", "\xF0\x90\x80",
-        "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5", "\xFF", "\x80", "\xBF", "\xC0\x80",
-        "\xE0\x80\x80", "\xF8\x88\x80\x80\x80", std::string(1, '\0')};
+    static const std::vector<std::string> Morceaux = {"a",
+                                                      "\"",
+                                                      "\\",
+                                                      "\n",
+                                                      "\x01",
+                                                      "\x1f",
+                                                      "\x7f",
+                                                      " ",
+                                                      "é",
+                                                      "€",
+                                                      "😀",
+                                                      "\xC2",
+                                                      "\xDF",
+                                                      "\xE0",
+                                                      "\xE0\xA0",
+                                                      "\xED\xA0\x80",
+                                                      "\xEF",
+                                                      "\xF0",
+                                                      "\xF0\x90",
+                                                      "\xF0\x90\x80",
+                                                      "\xF4\x8F\xBF\xBF",
+                                                      "\xF4\x90\x80\x80",
+                                                      "\xF5",
+                                                      "\xFF",
+                                                      "\x80",
+                                                      "\xBF",
+                                                      "\xC0\x80",
+                                                      "\xE0\x80\x80",
+                                                      "\xF8\x88\x80\x80\x80",
+                                                      std::string(1, '\0')};
     std::string t;
     while (t.size() < longueur) {
         if (alea() % 4 == 0)

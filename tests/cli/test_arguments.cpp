@@ -136,11 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LotParDefaut,
                     LotSansDrapeau},
         // A word that starts with "/", or with "-" then a digit, is a file.
-        CasCommande{"LotBarre",
-                    {"lot", "/h"},
-                    Commande::Lot,
-                    Lot({{"FICHIER", "/h"}}),
-                    LotSansDrapeau},
+        CasCommande{
+            "LotBarre", {"lot", "/h"}, Commande::Lot, Lot({{"FICHIER", "/h"}}), LotSansDrapeau},
         CasCommande{"LotNombreNegatif",
                     {"lot", "-5"},
                     Commande::Lot,
