@@ -535,8 +535,6 @@ bool TraiterLignes(Lecture& lecture, const Contexte& c, Sortie& sortie, Bilan& b
 
 #if CALCUL_PENSION_TACHES
 
-// A batch of rows handed to a thread: their records, then the rows written
-// and counted.
 // The records of a batch side by side, written and read in order: the
 // thread that reads them and the one that computes them each keep a record
 // of their own, and the batch's memory is gone through once each way.
@@ -581,6 +579,8 @@ private:
     std::vector<Rang> rangs_;
 };
 
+// A batch of rows handed to a thread: their records, then the rows written
+// and counted.
 struct Paquet {
     Enregistrements enregistrements;
     Sortie sortie;
