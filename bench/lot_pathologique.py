@@ -2,7 +2,7 @@
 """Time and memory of the batch mode on hostile files, against a clean file
 of the same size.
 
-Usage: lot_pathologique.py CALCUL_PENSION_CLI [MEGAOCTETS]
+Usage: lot_pathologique.py CALCUL_PENSION_CLI [MEGAOCTETS [OPTION DE LOT...]]
 
 Writes files of about MEGAOCTETS megabytes each (16 by default): typical
 cases, and files that once made the batch mode crawl or swell (a quote left
@@ -13,11 +13,13 @@ empty fields, of fields that the writing doubles (a field a" is written
 with its quote doubled, between quotes) or of one such field; an average
 gross of a MiB of quotes, refused and quoted in the error; rows as long
 that leave a quote open at their end, so that the look-ahead holds the next
-one too; a header without a line end, which ends the batch at once; files
-of Windows-1252, decoded as they are read and encoded back as they are
-written: typical cases, and rows whose accents make them as long as a line
-may be once in UTF-8. Runs
-`calcul-pension-cli lot` three times on each, and prints the best time, its
+one too; a header without a line end, which ends the batch at once; fields
+of a MiB of control characters, which JSON writes six bytes each; files of
+Windows-1252, decoded as they are read and encoded back as they are written:
+typical cases, and rows whose accents make them as long as a line may be
+once in UTF-8. Runs `calcul-pension-cli lot` three times on each, with the
+options given after the size (--format json, --taches 8...), and prints the
+best time, its
 ratio to the clean file's, the peak resident memory, the status, and the
 rows read back from the output (one for each record of the file, so one for
 each line but where a quoted field runs over lines). The aim: no file more
@@ -43,6 +45,8 @@ EN_TETE = "SMB5A,NBA,SF,AllFam"
 # A header of a whole MiB: the columns, then empty ones.
 EN_TETE_LONG = EN_TETE + "," * (MIO - len(EN_TETE))
 CHAMPS_A = ('a",' * (MIO // 3 + 1))[:MIO - 1]
+# Control characters but the line ends, nearly a MiB of them.
+CONTROLES = "".join(chr(c) for c in range(1, 32) if c not in (10, 13)) * ((MIO - 64) // 29)
 
 # name: (header, one row, its line end ending the header too); no row: the
 # header alone, without a line end.
@@ -68,6 +72,8 @@ FICHIERS = {
     "smb5a-guillemets": (EN_TETE, lambda a: "a" + '"' * (MIO - 20) + ",20,0,0\n"),
     "guillemet-en-fin-vides": (EN_TETE, lambda a: "," * (MIO - 1) + '"\n'),
     "guillemet-en-fin-a": (EN_TETE, lambda a: CHAMPS_A + '"\n'),
+    "smb5a-controles": (EN_TETE, lambda a: CONTROLES + ",20,0,0\n"),
+    "champ-controles": ("SMB5A,NBA,SF,AllFam,Note", lambda a: "15000,20,0,0," + CONTROLES + "\n"),
     "en-tete-sans-fin": (EN_TETE, None),
     # Windows-1252: "é" takes one byte in the file, two once read.
     "windows-1252": ("SMB5A,NBA,SF,AllFam,NbrEnf,Nom", lambda a: propre(a)[:-1] + ",Clément\n",
@@ -102,14 +108,14 @@ def ecrire(chemin, en_tete, ligne, taille, encodage):
     return lignes
 
 
-def mesurer(cli, chemin, sortie):
+def mesurer(cli, options, chemin, sortie):
     """Wall time, peak resident memory (KiB) and exit status of one run.
     The memory is read by GNU time: a process started from Python would
     count Python's own memory in its peak."""
     memoire = sortie + ".memoire"
     with open(chemin, "rb") as entree, open(sortie, "wb") as out:
         debut = time.perf_counter()
-        proc = subprocess.run(["/usr/bin/time", "-o", memoire, "-f", "%M", cli, "lot"],
+        proc = subprocess.run(["/usr/bin/time", "-o", memoire, "-f", "%M", cli, "lot"] + options,
                               stdin=entree, stdout=out, stderr=subprocess.DEVNULL)
         duree = time.perf_counter() - debut
     with open(memoire) as f:
@@ -117,9 +123,12 @@ def mesurer(cli, chemin, sortie):
     return duree, pic, proc.returncode
 
 
-def compter_lignes(chemin, encodage):
+def compter_lignes(chemin, encodage, json):
     """Output rows, read back as CSV records (quoted fields may hold line
-    breaks)."""
+    breaks), or JSON lines."""
+    if json:
+        with open(chemin, "rb") as f:
+            return sum(1 for _ in f)
     import csv
     csv.field_size_limit(1 << 30)
     with open(chemin, encoding=encodage, newline="") as f:
@@ -131,6 +140,8 @@ def main():
         sys.exit(__doc__)
     cli = sys.argv[1]
     taille = int(float(sys.argv[2]) * 1e6) if len(sys.argv) > 2 else 16_000_000
+    options = sys.argv[3:]
+    json = "json" in options
     reference = None
     with tempfile.TemporaryDirectory() as dossier:
         print(f"{'fichier':<26}{'lignes':>9}{'Mo':>7}{'temps (s)':>11}{'rapport':>9}"
@@ -140,13 +151,13 @@ def main():
             chemin = os.path.join(dossier, nom + ".csv")
             sortie = os.path.join(dossier, nom + ".out")
             lignes = ecrire(chemin, en_tete, ligne, taille, encodage)
-            mesures = [mesurer(cli, chemin, sortie) for _ in range(3)]
+            mesures = [mesurer(cli, options, chemin, sortie) for _ in range(3)]
             duree = min(m[0] for m in mesures)
             memoire = max(m[1] for m in mesures) / 1024
             statut = mesures[0][2]
             if reference is None:
                 reference = duree
-            relues = compter_lignes(sortie, encodage)
+            relues = compter_lignes(sortie, encodage, json)
             print(f"{nom:<26}{lignes:>9}{os.path.getsize(chemin) / 1e6:>7.1f}{duree:>11.3f}"
                   f"{duree / reference:>9.2f}{memoire:>15.1f}{statut:>8}{relues:>9}")
             os.remove(chemin)

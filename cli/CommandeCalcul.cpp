@@ -3,11 +3,10 @@
 #include <iostream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "Affichage.h"
 #include "Explication.h"
 #include "Indices.h"
+#include "Json.h"
 #include "Lot.h"
 #include "Messages.h"
 
@@ -15,60 +14,15 @@ namespace pension {
 
 namespace {
 
-// The option a refused text came from.
-const char* OptionDe(Entree entree) {
-    switch (entree) {
-    case Entree::SMB5A:
-        return "--salaire";
-    case Entree::NBA:
-        return "--annees";
-    case Entree::SF:
-        return "--situation";
-    case Entree::AllFam:
-        return "--allocation";
-    case Entree::NbrEnf:
-        return "--enfants";
-    default:
-        return nullptr;
-    }
-}
-
-// One case as a JSON object: the inputs as given, the ten texts under their
-// field names (null where not written), the error text or null and, with the
-// detail, the steps of the explanation. Texts are kept byte for byte; bytes
-// that are not UTF-8, which JSON cannot carry, become U+FFFD.
+// One case as a JSON object, pretty-printed (Json.h).
 std::string Json(const TSaisie& saisie, const TAffichage& a, bool detail) {
-    using nlohmann::ordered_json;
-    ordered_json objet;
-    objet["entrees"] = {{"salaire", saisie.SMB5A},
-                        {"annees", saisie.NBA},
-                        {"situation", saisie.SF},
-                        {"allocation", saisie.AllFam},
-                        {"enfants", saisie.NbrEnf}};
-    ordered_json resultats = ordered_json::object();
-    for (std::size_t i = 0; i < NombreChamps; ++i)
-        resultats[std::string(NomsChamps[i])] =
-            i < a.nbEcrits ? ordered_json(a.textes[i]) : ordered_json(nullptr);
-    objet["resultats"] = resultats;
-    objet["erreur"] = a.erreur.empty() ? ordered_json(nullptr) : ordered_json(a.erreur);
-    const char* const option = OptionDe(a.entreeRefusee);
-    objet["option"] = option != nullptr ? ordered_json(option) : ordered_json(nullptr);
-    if (detail) {
-        ordered_json etapes = ordered_json::array();
-        if (a.calcul) {
-            for (const TEtape& e : a.calcul->etapes) {
-                etapes.push_back(
-                    {{"nom", e.nom},
-                     {"champ", e.champ ? ordered_json(std::string(
-                                             NomsChamps[static_cast<std::size_t>(*e.champ)]))
-                                       : ordered_json(nullptr)},
-                     {"montant", e.montant},
-                     {"phrase", e.phrase}});
-            }
-        }
-        objet["etapes"] = etapes;
-    }
-    return objet.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+    std::string texte;
+    json::Ecrivain e(texte, 2);
+    e.debutObjet();
+    json::EcrireCas(e, {saisie.SMB5A, saisie.NBA, saisie.SF, saisie.AllFam, saisie.NbrEnf}, a,
+                    detail);
+    e.finObjet();
+    return texte;
 }
 
 } // namespace
@@ -87,7 +41,7 @@ int ExecuterCalcul(const TDemande& demande) {
     const TAffichage a = CalculerAffichage(saisie, detail);
     // A negative value is a misuse of the command: nothing is written.
     if (a.valeurNegative) {
-        std::cerr << TexteMauvaisUsage(std::string(OptionDe(a.entreeRefusee)) + " : " + a.erreur,
+        std::cerr << TexteMauvaisUsage(std::string(*OptionDe(a.entreeRefusee)) + " : " + a.erreur,
                                        Commande::Calcul);
         return SortieMauvaisUsage;
     }
@@ -106,8 +60,8 @@ int ExecuterCalcul(const TDemande& demande) {
         // The engine's message, after the option whose text it refuses, with
         // the hints for a refused average gross.
         std::string message;
-        if (const char* const option = OptionDe(a.entreeRefusee)) {
-            message = option;
+        if (const auto option = OptionDe(a.entreeRefusee)) {
+            message = *option;
             message += " : ";
         }
         message += a.erreur;

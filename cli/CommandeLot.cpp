@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "Colonnes.h"
 #include "Lot.h"
 #include "Messages.h"
+#include "Progression.h"
 #include "Sortie.h"
 
 #ifdef _WIN32
@@ -60,6 +63,26 @@ bool ConsoleInteractive() {
 #endif
 }
 
+// The batch, with its progress line when it may be shown: the messages of
+// the batch then wait for the line to be cleared.
+int Traiter(std::istream& entree, TOptionsLot options, std::optional<long long> taille,
+            bool avancement) {
+    if (!avancement)
+        return TraiterLot(entree, std::cout, std::cerr, options);
+    TAvancement suivi;
+    options.avancement = &suivi;
+    std::ostringstream messages;
+    int statut = 0;
+    {
+        const Progression progression(suivi, taille);
+        QuandLecteurParti(&Progression::Effacer);
+        statut = TraiterLot(entree, std::cout, messages, options);
+        QuandLecteurParti(nullptr);
+    }
+    std::cerr << messages.str();
+    return statut;
+}
+
 } // namespace
 
 int ExecuterLot(const TDemande& demande) {
@@ -76,6 +99,9 @@ int ExecuterLot(const TDemande& demande) {
     LireCorrespondances(demande.liste("--colonne"), &options.colonnes);
     // A console of Windows shows characters, which it is given in UTF-8.
     options.sortieUtf8 = SortieConsole();
+    options.json = demande.valeur("--format") == "json";
+    options.taches = LireTaches(demande.valeur("--taches")).value_or(0); // 0: auto
+    const bool avancement = !demande.drapeau("--silencieux") && AvancementPossible();
     if (fichier == "-") {
         // Typed by hand, the cases would otherwise be awaited without a word.
         if (ConsoleInteractive())
@@ -85,7 +111,8 @@ int ExecuterLot(const TDemande& demande) {
 #else
                      "cas ; Ctrl+D pour finir)");
 #endif
-        return TraiterLot(std::cin, std::cout, std::cerr, options);
+        return Traiter(std::cin, options, avancement ? TailleEntreeStandard() : std::nullopt,
+                       avancement);
     }
     auto refuser = [&](int erreur) {
         Signaler("« " + fichier + " » : " + RaisonFichier(erreur));
@@ -98,7 +125,13 @@ int ExecuterLot(const TDemande& demande) {
     std::ifstream entree(chemin, std::ios::binary);
     if (!entree)
         return refuser(errno);
-    return TraiterLot(entree, std::cout, std::cerr, options);
+    std::optional<long long> taille;
+    if (avancement && std::filesystem::is_regular_file(chemin, ec)) {
+        const auto octets = std::filesystem::file_size(chemin, ec);
+        if (!ec)
+            taille = static_cast<long long>(octets);
+    }
+    return Traiter(entree, options, taille, avancement);
 }
 
 } // namespace pension

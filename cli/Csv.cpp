@@ -148,6 +148,7 @@ bool SourceLignes::remplir() {
     entree_.read(tampon_.data() + fin_, static_cast<std::streamsize>(tampon_.size() - fin_));
     const auto lus = static_cast<std::size_t>(entree_.gcount());
     fin_ += lus;
+    octetsLus_ += static_cast<long long>(lus);
     if (entree_.bad())
         erreur_ = true;
     if (lus == 0 || !entree_) {

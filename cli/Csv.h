@@ -93,6 +93,8 @@ public:
 
     bool suivante(Ligne& ligne, Reste reste = Reste::Passer);
     bool erreurLecture() const { return erreur_; }
+    // The bytes taken from the stream so far.
+    long long octetsLus() const { return octetsLus_; }
 
 private:
     bool remplir();
@@ -107,6 +109,7 @@ private:
     bool epuise_ = false;
     bool erreur_ = false;
     long long numero_ = 0;
+    long long octetsLus_ = 0;
     bool mesure_ = false;
     char separateurMesure_ = ',';
 };

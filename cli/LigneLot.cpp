@@ -40,7 +40,7 @@ void CalculerLigne(const TEntreesLigne& e, const TOptionsLigne& o, TLigneCalcule
     saisie.separateur = o.decimale;
     saisie.codesVerifies = true;
     saisie.negatifsRefuses = true;
-    CalculerAffichage(saisie, ligne.affichage, o.detail, false);
+    CalculerAffichage(saisie, ligne.affichage, o.detail, o.explication);
 
     TAffichage& a = ligne.affichage;
     ligne.erreur.clear();

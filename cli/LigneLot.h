@@ -49,6 +49,8 @@ struct TOptionsLigne {
     // The file is separated by semicolons and read with the decimal point: an
     // average gross refused for its decimal comma suggests the option.
     bool suggererVirgule = false;
+    // With the detail, the explanation too (affichage.calcul->etapes).
+    bool explication = false;
 };
 
 struct TLigneCalculee {

@@ -2,6 +2,8 @@
 // and the error text of each case appended, out.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -51,6 +53,22 @@ inline constexpr std::string_view SensLecteurParti =
 // of Windows), they are written in UTF-8 whatever the file's encoding.
 // Messages are UTF-8 always. The columns are found by TrouverColonnes, with
 // the headers given in `colonnes`.
+// With `json`, the rows are written as JSON Lines instead: one object a
+// line, the object of calcul --format json for the row's texts (with the
+// detail, its steps rather than the detail columns), followed by "ligne"
+// (where the row starts in the file), "colonnes" (the row's other columns,
+// under their names in the header, null where the row lacks them) and, for
+// a row with fields beyond the header's, "champs_en_trop"; a malformed row
+// has no results, and its problem as the error.
+// With `taches` above 1, the rows are computed on that many threads, and
+// the output is the same, byte for byte, as on one (0: one for each core).
+// `lignesParPaquet` fixes the rows handed to a thread at a time (0: as many
+// as make a block of output), so that the tests make them change hands at
+// every row. `avancement`, when given, follows the reading.
+struct TAvancement {
+    std::atomic<long long> lignes{0}; // records read
+    std::atomic<long long> octets{0}; // bytes taken from the input
+};
 struct TOptionsLot {
     bool detail = false;
     bool strict = false;
@@ -58,7 +76,17 @@ struct TOptionsLot {
     encodage::Choix encodage = encodage::Choix::Auto;
     std::vector<TCorrespondance> colonnes;
     bool sortieUtf8 = false;
+    bool json = false;
+    unsigned taches = 1;
+    std::size_t lignesParPaquet = 0;
+    TAvancement* avancement = nullptr;
 };
+// The most threads a batch runs on.
+inline constexpr unsigned TachesMaximum = 64;
+// The number of threads that `taches` asks for, 0 meaning one for each
+// core, within 1 and TachesMaximum; 1 where the program has no threads
+// (WebAssembly).
+unsigned TachesEffectives(unsigned taches);
 int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages,
                const TOptionsLot& options);
 inline int TraiterLot(std::istream& entree, std::ostream& sortie, std::ostream& messages) {

@@ -3,6 +3,7 @@
 #include "Codes.h"
 #include "Colonnes.h"
 #include "Encodage.h"
+#include "Lot.h"
 
 namespace pension {
 
@@ -111,6 +112,14 @@ const std::vector<TCommande> TableCommandes = {
              "  calcul-pension-cli help\n"
              "  calcul-pension-cli help lot"},
 };
+
+// The number of threads of "lot": "auto", or 1 to TachesMaximum.
+std::optional<std::string> RefusTaches(std::string_view texte) {
+    if (texte == "auto" || LireTaches(texte))
+        return std::nullopt;
+    return "'" + std::string(texte) + "' n'est pas un nombre de tâches possible (de 1 à " +
+           std::to_string(TachesMaximum) + ", ou auto)";
+}
 
 TOption OptionAide(Commande commande) {
     return {.commande = commande,
@@ -226,6 +235,28 @@ const std::vector<TOption> TableOptions = {
      .cumule = true,
      .refusListe = RefusColonnes},
 
+    {.commande = Commande::Lot,
+     .nom = "--format",
+     .nature = Nature::Valeur,
+     .description = "csv (par défaut) : le fichier complété ; json : une ligne JSON par ligne "
+                    "du fichier (JSON Lines), l'objet de « calcul --format json » avec le "
+                    "numéro de la ligne et les autres colonnes",
+     .defaut = "csv",
+     .possibles = {"csv", "json"}},
+    {.commande = Commande::Lot,
+     .nom = "--taches",
+     .nature = Nature::Valeur,
+     .nomValeur = "N",
+     .description = "Calcule les lignes sur N fils d'exécution (de 1 à 64, ou auto : un par "
+                    "cœur), dans l'ordre du fichier ; la sortie est la même qu'avec un seul",
+     .defaut = "auto",
+     .refus = RefusTaches},
+    {.commande = Commande::Lot,
+     .nom = "--silencieux",
+     .nature = Nature::Drapeau,
+     .description = "N'affiche pas l'avancement (sur un terminal, passée une seconde)",
+     .repetable = true},
+
     OptionAide(Commande::Modele),
     {.commande = Commande::Modele,
      .nom = "--separateur",
@@ -266,6 +297,20 @@ std::string PhraseStatuts(const std::vector<TStatut>& statuts) {
         phrase += std::to_string(statuts[i].code) + " " + std::string(statuts[i].sens);
     }
     return phrase + ".";
+}
+
+std::optional<unsigned> LireTaches(std::string_view texte) {
+    unsigned n = 0;
+    if (texte.empty() || texte.size() > 2)
+        return std::nullopt;
+    for (const char c : texte) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (n < 1 || n > TachesMaximum)
+        return std::nullopt;
+    return n;
 }
 
 const std::vector<TCommande>& Commandes() {

@@ -84,4 +84,8 @@ std::vector<std::string_view> NomsCommandes();
 // The words as a French list: "calcul, lot ou help" (`lien` "ou").
 std::string Enumerer(const std::vector<std::string_view>& mots, std::string_view lien);
 
+// The value of "lot --taches" that is a number, 1 to TachesMaximum, written
+// in decimal digits; nothing for any other text ("auto" among them).
+std::optional<unsigned> LireTaches(std::string_view texte);
+
 } // namespace pension

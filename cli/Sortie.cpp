@@ -1,6 +1,7 @@
 #include "Sortie.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,8 @@
 namespace pension {
 
 namespace {
+
+std::atomic<void (*)()> AvantSortieLecteurParti{nullptr};
 
 // True when the write that just failed found no reader at the other end: a
 // pipe whose reader has gone, as when the output goes through "head".
@@ -80,8 +83,11 @@ bool EcrireOctets(SortieStandard::Flux flux, const char* s, std::size_t n) {
         if (!ok && errno == EINTR)
             continue;
 #endif
-        if (!ok && LecteurParti())
+        if (!ok && LecteurParti()) {
+            if (const auto action = AvantSortieLecteurParti.load())
+                action();
             std::_Exit(SortieLecteurParti);
+        }
         if (!ok || ecrits == 0)
             return false;
         s += ecrits;
@@ -224,6 +230,10 @@ bool SortieConsole() {
 #else
     return false;
 #endif
+}
+
+void QuandLecteurParti(void (*action)()) {
+    AvantSortieLecteurParti.store(action);
 }
 
 void FluxBinaires() {

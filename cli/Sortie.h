@@ -10,6 +10,11 @@
 
 namespace pension {
 
+// Called, when given, just before the program ends for a reader of its
+// output that has gone, from the thread that found it gone: what it shows
+// on the terminal is put right first. Nothing when null.
+void QuandLecteurParti(void (*action)());
+
 // The standard output (or, for Consoles, the standard error), written with
 // the system's own calls, so that the cause of a failed write is known where
 // it happens. A reader that has gone ends the program at once, quietly, as

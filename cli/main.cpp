@@ -48,6 +48,7 @@ int Executer(const std::vector<std::string>& mots) {
     case Commande::Modele:
         return ExecuterModele(demande);
     case Commande::Programme:
+    case Commande::Aide: // answered by the reading of the command line
         break;
     }
     return SortieMauvaisUsage;

@@ -33,8 +33,11 @@ std::string Montant(double x, char separateur) {
     return separateur == '.' ? FormatMontant(x) : FormatMontant(x, separateur);
 }
 
-// The texts of the first nine results, in writing order.
+// The texts of the first nine results and the values of all ten, in writing
+// order.
 void EcrireNeuf(const TResultatCalcul& r, TAffichage& a, char separateur) {
+    a.valeurs = {r.TxReel, r.TxMax, r.SalP,    r.RSS,  r.RIRG,
+                 r.MajC,   r.Rev12, r.CompDif, r.NetM, r.NetMAF};
     a.textes[0] = FormatTaux(r.TxReel, separateur);
     a.textes[1] = FormatTaux(r.TxMax, separateur);
     a.textes[2] = Montant(r.SalP, separateur);

@@ -71,17 +71,22 @@ inline constexpr std::array<Entree, 5> OrdreEntrees = {Entree::SMB5A, Entree::NB
 
 struct TAffichage {
     std::array<std::string, NombreChamps> textes; // in writing order
-    std::size_t nbEcrits = 0;                     // the first nbEcrits fields were written
-    bool anneesManquantes = false;                // stopped on the missing-years message
-    std::string erreur;                           // text of the error box, empty without failure
-    Entree entreeRefusee = Entree::Aucune;        // the input that failed, if a reading failed
-    bool valeurNegative = false;                  // it was refused for being negative
+    // The values the texts are written from, as the calculation stored them
+    // (the rates in percent), in writing order; those of the fields written
+    // hold.
+    std::array<double, NombreChamps> valeurs{};
+    std::size_t nbEcrits = 0;              // the first nbEcrits fields were written
+    bool anneesManquantes = false;         // stopped on the missing-years message
+    std::string erreur;                    // text of the error box, empty without failure
+    Entree entreeRefusee = Entree::Aucune; // the input that failed, if a reading failed
+    bool valeurNegative = false;           // it was refused for being negative
     // With the detail asked for and the calculation run: its quantities and
     // its explanation, which covers exactly the fields written.
     std::optional<TCalculDetaille> calcul;
 
     bool ecrit(Champ c) const { return static_cast<std::size_t>(c) < nbEcrits; }
     const std::string& texte(Champ c) const { return textes[static_cast<std::size_t>(c)]; }
+    double valeur(Champ c) const { return valeurs[static_cast<std::size_t>(c)]; }
 };
 
 // Reads the texts, computes, and renders the results in writing order,

@@ -25,7 +25,9 @@ PAQUETS_PROGRAMME=(
   # the window's layout is read from its stored layout when the program is
   # built
   python3
-  nlohmann-json3-dev
+  # the command line's JSON: its texts, and its numbers in their shortest
+  # form (header-only {fmt})
+  nlohmann-json3-dev libfmt-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-liberation2 fonts-dejavu-core
   # the window in a Wayland session: the toolkit's platform plugin
@@ -69,7 +71,7 @@ PAQUETS_DEBIAN=(
 # command-line calculator and the tests are built with the cross compilers,
 # GoogleTest from its sources; the model comparison runs in Python.
 PAQUETS_PLATEFORMES=(
-  g++ cmake ninja-build python3 nlohmann-json3-dev googletest
+  g++ cmake ninja-build python3 nlohmann-json3-dev libfmt-dev googletest
   g++-aarch64-linux-gnu qemu-user-static
   g++-mingw-w64-x86-64-posix wine64 wine
   libmpfr-dev
@@ -81,7 +83,7 @@ PAQUETS_PLATEFORMES=(
 # page's tests, npm for the pinned test packages, Chromium driven headless by
 # the end-to-end tests, poppler-utils to read back the sheet it prints.
 PAQUETS_WEB=(
-  g++ cmake ninja-build python3 nlohmann-json3-dev googletest
+  g++ cmake ninja-build python3 nlohmann-json3-dev libfmt-dev googletest
   emscripten chromium
   fonts-liberation2 fonts-dejavu-core
   # the detail's A4 sheet, printed by Chromium, read back by the page's tests

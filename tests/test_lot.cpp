@@ -1,6 +1,7 @@
 // Batch mode on small CSV fixtures: separators, line ends, extra columns,
 // odd texts, malformed rows, lines too long, failed writes, and the exit
-// statuses.
+// statuses. Every fixture is run on one thread and on several, as CSV and
+// as JSON lines.
 #include <algorithm>
 #include <sstream>
 #include <streambuf>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "Affichage.h"
 #include "Colonnes.h"
@@ -25,11 +27,92 @@ struct Resultat {
     std::string messages;
 };
 
-Resultat Lot(const std::string& entree, const TOptionsLot& options) {
+Resultat UneFois(const std::string& entree, const TOptionsLot& options) {
     std::istringstream in(entree);
     std::ostringstream out, err;
     const int code = TraiterLot(in, out, err, options);
     return {code, out.str(), err.str()};
+}
+
+// The output's separator: the one before its first result column.
+char SeparateurSortie(const std::string& sortie) {
+    const std::size_t tx = sortie.find("TxReel");
+    return tx == std::string::npos || tx == 0 ? ',' : sortie[tx - 1];
+}
+
+// The JSON lines of a batch against its CSV output: one valid object for
+// each row, with the row's texts, a value for each text written and an error
+// for each row that has one.
+void ComparerJson(const std::string& lignesJson, const std::string& sortieCsv) {
+    // The output's lines may be longer than those of an input.
+    constexpr std::size_t Limite = std::size_t{1} << 26;
+    std::istringstream relue(sortieCsv);
+    csv::SourceLignes source(relue, Limite);
+    csv::Lecteur lecteur(source, SeparateurSortie(sortieCsv), 0, {Limite, csv::LignesSuiteMaximales});
+    csv::Enregistrement enTete;
+    if (!lecteur.lire(enTete)) {
+        EXPECT_EQ(lignesJson, "");
+        return;
+    }
+    std::vector<std::string> colonnes;
+    for (std::size_t i = 0; i < enTete.nbChamps; ++i)
+        colonnes.emplace_back(enTete.champ(i));
+    const auto colonne = [&](std::string_view nom) {
+        return static_cast<std::size_t>(std::find(colonnes.begin(), colonnes.end(), nom) -
+                                        colonnes.begin());
+    };
+    std::size_t debut = 0;
+    csv::Enregistrement e;
+    for (std::size_t rang = 1; lecteur.lire(e); ++rang) {
+        SCOPED_TRACE("rangée " + std::to_string(rang));
+        const std::size_t fin = lignesJson.find('\n', debut);
+        ASSERT_NE(fin, std::string::npos) << "pas de ligne JSON";
+        nlohmann::json objet;
+        ASSERT_NO_THROW(objet = nlohmann::json::parse(lignesJson.substr(debut, fin - debut)));
+        debut = fin + 1;
+        for (const std::string_view nom : NomsChamps) {
+            const auto& texte = objet.at("resultats").at(std::string(nom));
+            const auto& valeur = objet.at("valeurs").at(std::string(nom));
+            EXPECT_EQ(texte.is_null() ? "" : texte.get<std::string>(), e.champ(colonne(nom)))
+                << nom;
+            EXPECT_EQ(texte.is_null(), valeur.is_null()) << nom;
+            EXPECT_TRUE(valeur.is_null() || valeur.is_number()) << nom;
+        }
+        EXPECT_EQ(objet.at("erreur").is_null(), e.champ(colonne("Erreur")).empty());
+    }
+    EXPECT_EQ(debut, lignesJson.size()) << "lignes JSON en trop";
+}
+
+// The batch on one thread, then on several, handed the rows one at a time
+// or a few at a time: the same bytes, messages and status every time; and
+// its JSON lines, the same on one thread and on several, say what the CSV
+// output says.
+Resultat Lot(const std::string& entree, const TOptionsLot& options) {
+    const Resultat r = UneFois(entree, options);
+    TOptionsLot json = options;
+    json.json = true;
+    const Resultat j = UneFois(entree, json);
+    for (const bool enJson : {false, true}) {
+        for (const unsigned taches : {2u, 3u, 8u, 0u}) {
+            for (const std::size_t paquet : {0, 1, 2, 7}) {
+                SCOPED_TRACE(std::string(enJson ? "json, " : "") + std::to_string(taches) +
+                             " tâches, paquets de " + std::to_string(paquet));
+                TOptionsLot o = enJson ? json : options;
+                o.taches = taches;
+                o.lignesParPaquet = paquet;
+                const Resultat p = UneFois(entree, o);
+                const Resultat& attendu = enJson ? j : r;
+                EXPECT_EQ(p.code, attendu.code);
+                EXPECT_TRUE(p.sortie == attendu.sortie);
+                EXPECT_EQ(p.messages, attendu.messages);
+            }
+        }
+    }
+    EXPECT_EQ(j.code, r.code);
+    EXPECT_EQ(j.messages, r.messages);
+    if (r.code != SortieMauvaisUsage)
+        ComparerJson(j.sortie, r.sortie);
+    return r;
 }
 
 Resultat Lot(const std::string& entree, bool strict = false) {
@@ -38,7 +121,7 @@ Resultat Lot(const std::string& entree, bool strict = false) {
     return Lot(entree, options);
 }
 
-const std::string Resultats = "TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur";
+const std::string Resultats = "TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur";
 
 TEST(Lot, VirguleCasCompletEtRefus) {
     const Resultat r = Lot("SMB5A,NBA,SF,AllFam,NbrEnf\n"
@@ -160,7 +243,8 @@ TEST(Lot, RefusNommesParLeurColonne) {
         ASSERT_EQ(l.resultats.size(), NombreChamps) << l.erreur;
         EXPECT_EQ(l.erreur, c.erreur);
         for (std::size_t i = 0; i < NombreChamps; ++i)
-            EXPECT_EQ(l.resultats[i].empty(), i >= c.ecrits) << NomsChamps[i];
+            EXPECT_EQ(l.resultats[i].empty(), i >= c.ecrits)
+                << NomsChamps[static_cast<std::size_t>(OrdreAffichage[i])];
     }
 
     // With the detail, a code outside its meanings leaves the detail empty.
@@ -245,12 +329,12 @@ TEST(Lot, VirguleDecimale) {
         const char* sortie;
     } const cas[] = {
         {"SMB5A;NBA;SF;AllFam;NbrEnf\r\n40000,50;32;1;1;2\r\n40000;25;0;0;0\r\n",
-         "SMB5A;NBA;SF;AllFam;NbrEnf;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;"
+         "SMB5A;NBA;SF;AllFam;NbrEnf;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;"
          "Erreur\r\n"
          "40000,50;32;1;1;2;80%;80%;32000,40;640,01;2035,68;2500,00;0,00;0,00;31824,71;33024,71;\r\n"
          "40000;25;0;0;0;62,5%;62,5%;25000,00;500,00;740,00;0,00;0,00;0,00;23760,00;23760,00;\r\n"},
         {"SMB5A;NBA;SF;AllFam\n40000.50;32;1;0\n1,2,3;20;0;0\n;20;0;0\n",
-         "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\n"
+         "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\n"
          "40000.50;32;1;0;;;;;;;;;;;SMB5A : '40000.50' n'est pas une valeur en virgule "
          "flottante correcte.\n"
          "1,2,3;20;0;0;;;;;;;;;;;SMB5A : '1,2,3' n'est pas une valeur en virgule flottante "
@@ -258,21 +342,18 @@ TEST(Lot, VirguleDecimale) {
          ";20;0;0;;;;;;;;;;;SMB5A : '' n'est pas une valeur en virgule flottante correcte.\n"},
         // With commas between the fields, the amounts are quoted.
         {"SMB5A,NBA,SF,AllFam\n\"0,74\",30,0,0\n",
-         "SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n"
-         "\"0,74\",30,0,0,75%,75%,\",55\",\"0,00\",\"0,00\",\"0,00\",\"1500,00\",\"13499,44\","
+         "SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur\n"
+         "\"0,74\",30,0,0,75%,75%,\",55\",\"0,00\",\"0,00\",\"0,00\",\"13499,44\",\"1500,00\","
          "\"15000,00\",\"15000,00\",\n"},
     };
     for (const auto& c : cas) {
-        std::istringstream in(c.entree);
-        std::ostringstream out, err;
         TOptionsLot options;
         options.virgule = true;
-        TraiterLot(in, out, err, options);
-        EXPECT_EQ(out.str(), c.sortie) << c.entree;
+        EXPECT_EQ(Lot(c.entree, options).sortie, c.sortie) << c.entree;
     }
     // Without the option, as ever.
     const Resultat r = Lot("SMB5A;NBA;SF;AllFam\n40000.50;32;1;0\n");
-    EXPECT_EQ(r.sortie, "SMB5A;NBA;SF;AllFam;" + std::string("TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\n") +
+    EXPECT_EQ(r.sortie, "SMB5A;NBA;SF;AllFam;" + std::string("TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\n") +
                             "40000.50;32;1;0;80%;80%;32000.40;640.01;2035.68;2500.00;0.00;0.00;31824.71;31824.71;\n");
 }
 
@@ -311,11 +392,11 @@ TEST(Lot, PointVirguleColonnesEnPlusDansLDesordreSansEnfants) {
                            "Durand;0;20000;;0;$14\r\n");
     EXPECT_EQ(r.code, SortieSucces);
     EXPECT_EQ(r.sortie,
-              "Nom;AllFam;SMB5A;Note;SF;NBA;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;"
+              "Nom;AllFam;SMB5A;Note;SF;NBA;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;"
               "NetMAF;Erreur\r\n"
               "Dupont;0;18750;a,b;1;32;80%;80%;15000.00;0.00;0.00;2500.00;0.00;0.00;17500.00;"
               "17500.00;\r\n"
-              "Durand;0;20000;;0;$14;50%;50%;10000.00;0.00;0.00;0.00;1500.00;3500.00;15000.00;"
+              "Durand;0;20000;;0;$14;50%;50%;10000.00;0.00;0.00;0.00;3500.00;1500.00;15000.00;"
               "15000.00;\r\n");
 }
 
@@ -325,8 +406,8 @@ TEST(Lot, TabulationAvecMarqueDOrdreDesOctets) {
     EXPECT_EQ(r.sortie,
               "\xEF\xBB\xBFSMB5A\tNBA\tSF\tAllFam\t" +
                   std::string("TxReel\tTxMax\tSalP\tRSS\t"
-                              "RIRG\tMajC\tRev12\tCompDif\tNetM\tNetMAF\tErreur\n") +
-                  "0.74\t30\t0\t0\t75%\t75%\t.55\t0.00\t0.00\t0.00\t1500.00\t13499.44\t15000.00\t"
+                              "RIRG\tMajC\tCompDif\tRev12\tNetM\tNetMAF\tErreur\n") +
+                  "0.74\t30\t0\t0\t75%\t75%\t.55\t0.00\t0.00\t0.00\t13499.44\t1500.00\t15000.00\t"
                   "15000.00\t\n");
 }
 
@@ -341,7 +422,7 @@ TEST(Lot, TextesInsolitesRelusTelsQuels) {
         "SMB5A,NBA,SF,AllFam,Nom," + Resultats +
             "\n"
             "\"  15000  \",\" 20\",1,0,\"O\"\"Brien, fils\",50%,50%,7500.00,0.00,0.00,2500.00,"
-            "1500.00,3500.00,15000.00,15000.00,\n"
+            "3500.00,1500.00,15000.00,15000.00,\n"
             "\"1,5\",20,1,0,Élodie,,,,,,,,,,,\"SMB5A : '1,5' n'est pas une valeur en virgule "
             "flottante correcte.\"\n"
             "15000,Années,1,0,\"deux\nlignes\",,,,,,,,,,,NBA : 'Années' n'est pas une valeur "
@@ -366,7 +447,7 @@ TEST(Lot, LignesMalFormeesEcritesQuandMemeEtSuiteTraitee) {
             "15000,20,1,0,,,,,,,,,,,Ligne 3 : 6 champs au lieu de 4,9,\"a,b\"\n"
             "15000x,20,1,0,,,,,,,,,,,Ligne 4 : caractère inattendu après un guillemet fermant\n"
             "\"15000,20,1,0\",,,,,,,,,,,,,,Ligne 5 : guillemet non fermé\n"
-            "20000,20,0,0,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,15000.00,\n");
+            "20000,20,0,0,50%,50%,10000.00,0.00,0.00,0.00,3500.00,1500.00,15000.00,15000.00,\n");
 }
 
 TEST(Lot, GuillemetNonFermeNeMangePasLaSuite) {
@@ -443,7 +524,7 @@ TEST(Lot, ChaqueFinDeLigneReprisePourLaSortie) {
                       "18750,32,0,0,\"c\r\nd\re\",80%,80%,15000.00,0.00,0.00,0.00,0.00,0.00,"
                       "15000.00,15000.00," +
                       fin + "15000,20,1,,,,,,,,,,,,,Ligne 8 : 3 champs au lieu de 5" + fin +
-                      "20000,20,0,0,f,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,"
+                      "20000,20,0,0,f,50%,50%,10000.00,0.00,0.00,0.00,3500.00,1500.00,15000.00,"
                       "15000.00," +
                       fin);
     }
@@ -454,11 +535,11 @@ TEST(Lot, RetourChariotSeulCommeFinDeLigne) {
     const Resultat r = Lot("SMB5A,NBA,SF,AllFam,NbrEnf\r40000,32,1,1,2\r15000,20,0,0,0\r");
     EXPECT_EQ(r.code, SortieSucces);
     EXPECT_EQ(r.messages, "");
-    EXPECT_EQ(r.sortie, "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,"
+    EXPECT_EQ(r.sortie, "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,"
                         "NetM,NetMAF,Erreur\r"
                         "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,"
                         "33024.40,\r"
-                        "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,15000.00,"
+                        "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,6000.00,1500.00,15000.00,"
                         "15000.00,\r");
 
     // With AllFam last, the header is still read as it is.
@@ -506,7 +587,7 @@ TEST(Lot, LigneTropLongue) {
                             "\r\n"
                             "Dupont,,,,,,,,,,,,,,,Ligne 2 : champ 2 trop long (une ligne est "
                             "limitée à 1 Mio)\r\n"
-                            "Durand,15000,20,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,"
+                            "Durand,15000,20,0,0,50%,50%,7500.00,0.00,0.00,0.00,6000.00,1500.00,"
                             "15000.00,15000.00,\r\n");
 
     const Resultat enTete = Lot("SMB5A,NBA,SF,AllFam," + longue + "\n1,2,3,4\n");
@@ -578,7 +659,7 @@ TEST(Lot, LongsChampsEcritsCommeLesCourts) {
     const Resultat r = Lot(enTete + "\n" + ligne + "\n" + ligne + ",en trop,\"\"\"\"\n");
     EXPECT_EQ(r.sortie,
               enTete + "," + Resultats + "\n" + ligne +
-                  ",50%,50%,7500.00,0.00,0.00,2500.00,1500.00,3500.00,15000.00,15000.00,\n" +
+                  ",50%,50%,7500.00,0.00,0.00,2500.00,3500.00,1500.00,15000.00,15000.00,\n" +
                   ligne + ",,,,,,,,,,,Ligne 3 : 206 champs au lieu de 204,en trop,\"\"\"\"\n");
 }
 
@@ -734,7 +815,7 @@ TEST(Lot, ColonnesNommeesAutrement) {
 // otherwise.
 TEST(Lot, EncodagesOctetPourOctet) {
     using encodage::Choix;
-    const std::string enTeteSortie = ";TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;"
+    const std::string enTeteSortie = ";TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;"
                                      "Erreur\r\n";
     const std::string sfUtf8 = "(0 Célibataire, 1 Marié avec Conjoint à Charge (Conjoint non "
                                "salarié), 2 Marié avec Conjoint à Charge, 3 Divorcé, 4 Veuf)";
@@ -918,17 +999,20 @@ public:
     DestinationPleine(std::size_t capacite, bool echecAuVidage)
         : capacite_(capacite), echecAuVidage_(echecAuVidage) {}
     std::size_t recus = 0;
+    std::string octets; // those taken
 
 protected:
-    std::streamsize xsputn(const char*, std::streamsize n) override {
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
         const auto pris = std::min<std::size_t>(static_cast<std::size_t>(n), capacite_ - recus);
         recus += pris;
+        octets.append(s, pris);
         return static_cast<std::streamsize>(pris);
     }
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
-        return xsputn(nullptr, 1) == 1 ? c : traits_type::eof();
+        const char octet = traits_type::to_char_type(c);
+        return xsputn(&octet, 1) == 1 ? c : traits_type::eof();
     }
     int sync() override { return echecAuVidage_ ? -1 : 0; }
 
@@ -936,6 +1020,42 @@ private:
     std::size_t capacite_;
     bool echecAuVidage_;
 };
+
+struct Ecriture {
+    int code;
+    std::string messages;
+    std::size_t recus;
+    std::string octets;
+};
+
+// The batch written to a destination that fails, on one thread; on several,
+// the same bytes reach it before the failure, with the same messages and
+// status.
+Ecriture EcrireVers(const std::string& entree, std::size_t capacite, bool echecAuVidage) {
+    auto une = [&](unsigned taches, std::size_t paquet) {
+        std::istringstream in(entree);
+        DestinationPleine destination(capacite, echecAuVidage);
+        std::ostream out(&destination);
+        std::ostringstream err;
+        TOptionsLot options;
+        options.taches = taches;
+        options.lignesParPaquet = paquet;
+        const int code = TraiterLot(in, out, err, options);
+        return Ecriture{code, err.str(), destination.recus, std::move(destination.octets)};
+    };
+    Ecriture e = une(1, 0);
+    for (const unsigned taches : {2u, 3u}) {
+        for (const std::size_t paquet : {0, 1}) {
+            SCOPED_TRACE(std::to_string(taches) + " tâches, paquets de " + std::to_string(paquet));
+            const Ecriture p = une(taches, paquet);
+            EXPECT_EQ(p.code, e.code);
+            EXPECT_EQ(p.messages, e.messages);
+            EXPECT_EQ(p.recus, e.recus);
+            EXPECT_TRUE(p.octets == e.octets);
+        }
+    }
+    return e;
+}
 
 // A failed write is never taken for success, whatever the size of the
 // output and wherever the write fails; the batch stops at the failure.
@@ -957,13 +1077,10 @@ TEST(Lot, EcritureImpossible) {
                         Cas{20000, 100000, false}, Cas{20000, tout, true}}) {
         SCOPED_TRACE(std::to_string(c.lignes) + " lignes, capacité " + std::to_string(c.capacite) +
                      (c.echecAuVidage ? ", échec au vidage" : ""));
-        std::istringstream in(fichier(c.lignes));
-        DestinationPleine destination(c.capacite, c.echecAuVidage);
-        std::ostream out(&destination);
-        std::ostringstream err;
-        EXPECT_EQ(TraiterLot(in, out, err), SortieMauvaisUsage);
-        EXPECT_EQ(err.str(), "calcul-pension-cli : erreur d'écriture des résultats\n");
-        EXPECT_LE(destination.recus, c.capacite);
+        const Ecriture e = EcrireVers(fichier(c.lignes), c.capacite, c.echecAuVidage);
+        EXPECT_EQ(e.code, SortieMauvaisUsage);
+        EXPECT_EQ(e.messages, "calcul-pension-cli : erreur d'écriture des résultats\n");
+        EXPECT_LE(e.recus, c.capacite);
     }
 
     // A row whose own fields fill many blocks goes out while it is written;
@@ -973,22 +1090,16 @@ TEST(Lot, EcritureImpossible) {
         large += ",\"a\"\"\"";
     for (const std::size_t capacite : {std::size_t{0}, std::size_t{70000}, std::size_t{300000}}) {
         SCOPED_TRACE(capacite);
-        std::istringstream in(large + "\n40000,32,1,0\n");
-        DestinationPleine destination(capacite, false);
-        std::ostream out(&destination);
-        std::ostringstream err;
-        EXPECT_EQ(TraiterLot(in, out, err), SortieMauvaisUsage);
-        EXPECT_EQ(err.str(), "calcul-pension-cli : erreur d'écriture des résultats\n");
-        EXPECT_LE(destination.recus, capacite);
+        const Ecriture e = EcrireVers(large + "\n40000,32,1,0\n", capacite, false);
+        EXPECT_EQ(e.code, SortieMauvaisUsage);
+        EXPECT_EQ(e.messages, "calcul-pension-cli : erreur d'écriture des résultats\n");
+        EXPECT_LE(e.recus, capacite);
     }
 
     // A destination that takes everything: the same files succeed.
-    std::istringstream in(fichier(20000));
-    DestinationPleine destination(tout, false);
-    std::ostream out(&destination);
-    std::ostringstream err;
-    EXPECT_EQ(TraiterLot(in, out, err), SortieSucces);
-    EXPECT_EQ(err.str(), "");
+    const Ecriture e = EcrireVers(fichier(20000), tout, false);
+    EXPECT_EQ(e.code, SortieSucces);
+    EXPECT_EQ(e.messages, "");
 }
 
 } // namespace

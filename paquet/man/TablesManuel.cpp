@@ -82,7 +82,8 @@ void ColonnesResultat() {
               << Roff("Après les colonnes du fichier, les textes des champs de la fenêtre, "
                       "vides là où elle n'écrirait rien, puis l'erreur de la ligne :")
               << '\n';
-    for (std::size_t i = 0; i < NombreChamps; ++i) {
+    for (const Champ c : OrdreAffichage) {
+        const auto i = static_cast<std::size_t>(c);
         std::string_view libelle = LibellesChamps[i];
         while (!libelle.empty() && (libelle.back() == ':' || libelle.back() == ' '))
             libelle.remove_suffix(1);

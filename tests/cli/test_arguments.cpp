@@ -69,11 +69,15 @@ const std::map<std::string, bool, std::less<>> SansDetail = {{"--detail", false}
 // The values of "lot", with the file given.
 std::map<std::string, std::string, std::less<>> Lot(std::string fichier,
                                                     std::string decimale = "point") {
-    return {{"FICHIER", fichier}, {"--decimale", decimale}, {"--encodage", "auto"}};
+    return {{"FICHIER", fichier},
+            {"--decimale", decimale},
+            {"--encodage", "auto"},
+            {"--format", "csv"},
+            {"--taches", "auto"}};
 }
 const std::map<std::string, std::string, std::less<>> LotParDefaut = Lot("-");
-const std::map<std::string, bool, std::less<>> LotSansDrapeau = {{"--detail", false},
-                                                                 {"--strict", false}};
+const std::map<std::string, bool, std::less<>> LotSansDrapeau = {
+    {"--detail", false}, {"--strict", false}, {"--silencieux", false}};
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandeLue,
@@ -119,20 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"lot", "--strict", "cas.csv", "--decimale=virgule", "--detail"},
                     Commande::Lot,
                     Lot("cas.csv", "virgule"),
-                    {{"--detail", true}, {"--strict", true}}},
+                    {{"--detail", true}, {"--strict", true}, {"--silencieux", false}}},
         // The flags of "lot" may be given again; the last one counts, the
         // earlier ones are not read.
         CasCommande{"LotDrapeauxRepetes",
                     {"lot", "--strict", "--strict", "--detail=abc", "--detail=yes", "--detail=off"},
                     Commande::Lot,
                     LotParDefaut,
-                    {{"--detail", false}, {"--strict", true}}},
+                    {{"--detail", false}, {"--strict", true}, {"--silencieux", false}}},
         // After "--", the file, whatever it looks like.
         CasCommande{"LotFichierApresFinDesOptions",
                     {"lot", "--detail", "--", "-x"},
                     Commande::Lot,
                     Lot("-x"),
-                    {{"--detail", true}, {"--strict", false}}},
+                    {{"--detail", true}, {"--strict", false}, {"--silencieux", false}}},
         CasCommande{"LotTiretApresFinDesOptions",
                     {"lot", "--", "-"},
                     Commande::Lot,

@@ -187,7 +187,10 @@ $code" "$TMP/json"; then reussites=$((reussites + 1)); else
 }
 json json-complet 0 "assert d == {'entrees': {'salaire': '40000', 'annees': '32', 'situation': '1', 'allocation': '1', 'enfants': '2'},
   'resultats': {'TxReel': '80%', 'TxMax': '80%', 'SalP': '32000.00', 'RSS': '640.00', 'RIRG': '2035.60', 'MajC': '2500.00',
-                'Rev12': '0.00', 'CompDif': '0.00', 'NetM': '31824.40', 'NetMAF': '33024.40'}, 'erreur': None, 'option': None}, d" \
+                'CompDif': '0.00', 'Rev12': '0.00', 'NetM': '31824.40', 'NetMAF': '33024.40'},
+  'valeurs': {'TxReel': 80, 'TxMax': 80, 'SalP': 32000, 'RSS': 640, 'RIRG': 2035.6, 'MajC': 2500,
+              'CompDif': 0, 'Rev12': 0, 'NetM': 31824.4, 'NetMAF': 33024.4}, 'erreur': None, 'option': None}, d
+assert list(d['resultats']) == list(d['valeurs']) == ['TxReel', 'TxMax', 'SalP', 'RSS', 'RIRG', 'MajC', 'CompDif', 'Rev12', 'NetM', 'NetMAF'], d" \
   --salaire 40000 --annees 32 --situation 1 --allocation 1 --enfants 2
 json json-detail 0 "e = d['etapes']
 assert [x['nom'] for x in e][:3] == ['Taux Années de Travail', 'Taux de Calcul', 'Salaire Principal'], e
@@ -232,8 +235,20 @@ cat >"$TMP/modele.json" <<'FIN'
     "RSS": null,
     "RIRG": null,
     "MajC": null,
-    "Rev12": null,
     "CompDif": null,
+    "Rev12": null,
+    "NetM": null,
+    "NetMAF": null
+  },
+  "valeurs": {
+    "TxReel": null,
+    "TxMax": null,
+    "SalP": null,
+    "RSS": null,
+    "RIRG": null,
+    "MajC": null,
+    "CompDif": null,
+    "Rev12": null,
     "NetM": null,
     "NetMAF": null
   },
@@ -258,7 +273,7 @@ Pour l'aide : calcul-pension-cli --help" "$CLI" lot "--decimale=$texte" -
   # folder or a missing file of that name is named as given.
   nom="cas-$texte.csv"
   printf 'SMB5A,NBA,SF,AllFam,Nom\n15000,20,1,0,%s\n' "$texte" >"$TMP/noms/$nom"
-  printf 'SMB5A,NBA,SF,AllFam,Nom,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n15000,20,1,0,%s,50%%,50%%,7500.00,0.00,0.00,2500.00,1500.00,3500.00,15000.00,15000.00,\n' \
+  printf 'SMB5A,NBA,SF,AllFam,Nom,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur\n15000,20,1,0,%s,50%%,50%%,7500.00,0.00,0.00,2500.00,3500.00,1500.00,15000.00,15000.00,\n' \
     "$texte" >"$TMP/attendu.csv"
   verifier "lot-nom $texte" 0 "$TMP/attendu.csv" "" "$CLI" lot "$TMP/noms/$nom"
   verifier "lot-nom-relatif $texte" 0 "$TMP/attendu.csv" "" \
@@ -284,12 +299,24 @@ verifier format-inconnu 2 "$TMP/vide" "calcul-pension-cli : --format : 'xml' n'e
 Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --salaire 1 --annees 20 --format xml
 verifier decimale-inconnue 2 "$TMP/vide" "calcul-pension-cli : --decimale : 'x' n'est pas une valeur possible (point, virgule)
 Pour l'aide : calcul-pension-cli --help" "$CLI" lot --decimale x -
+verifier format-lot-inconnu 2 "$TMP/vide" "calcul-pension-cli : --format : 'texte' n'est pas une valeur possible (csv, json)
+Pour l'aide : calcul-pension-cli --help" "$CLI" lot --format texte -
+# The threads of "lot": 1 to 64 in digits, or auto.
+for taches in 0 65 -1 x "" 1.5 " 2" 064; do
+  verifier "taches-refusees $taches" 2 "$TMP/vide" "calcul-pension-cli : --taches : '$taches' n'est pas un nombre de tâches possible (de 1 à 64, ou auto)
+Pour l'aide : calcul-pension-cli lot --help" "$CLI" lot "--taches=$taches" -
+done
+printf 'SMB5A,NBA,SF,AllFam\n15000,20,1,0\n' >"$TMP/un.csv"
+for taches in 1 2 64 auto 08; do
+  verifier "taches $taches" 0 - "" "$CLI" lot --taches "$taches" --silencieux "$TMP/un.csv"
+  contient "taches-resultat $taches" "^15000,20,1,0,50%,50%,7500.00," "$TMP/out"
+done
 printf 'SMB5A;NBA;SF;AllFam\r\n40000,50;25;1;0\r\n' >"$TMP/tableur.csv"
-printf 'SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;62,5%%;62,5%%;25000,31;500,01;740,04;2500,00;0,00;0,00;26260,27;26260,27;\r\n' >"$TMP/tableur.attendu"
+printf 'SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;62,5%%;62,5%%;25000,31;500,01;740,04;2500,00;0,00;0,00;26260,27;26260,27;\r\n' >"$TMP/tableur.attendu"
 verifier lot-virgule-decimale 0 "$TMP/tableur.attendu" "" "$CLI" lot --decimale virgule "$TMP/tableur.csv"
 # The same file without the option: the amount is refused, with the option
 # suggested in its row and once in the messages; --strict makes it status 1.
-printf "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;;;;;;;;;;;SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte. (virgule décimale ? essayez --decimale virgule)\r\n" >"$TMP/tableur.refuse"
+printf "SMB5A;NBA;SF;AllFam;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\r\n40000,50;25;1;0;;;;;;;;;;;SMB5A : '40000,50' n'est pas une valeur en virgule flottante correcte. (virgule décimale ? essayez --decimale virgule)\r\n" >"$TMP/tableur.refuse"
 for strict in "" --strict; do
   verifier "lot-virgule-decimale-suggeree$strict" "$([ -n "$strict" ] && echo 1 || echo 0)" "$TMP/tableur.refuse" \
     "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)
@@ -301,7 +328,7 @@ done
 # (its accents in the names, in the texts the error column quotes, in the
 # program's own texts), from a file or through a pipe; messages stay UTF-8.
 printf 'Pr\xe9nom;Smb5a;Nbr Ann\xe9\x65s;SF;All Fam\r\n\xc9lodie;40000;32;1;0\r\nChlo\xe9;4O000\xe9;32;7;0\r\n' >"$TMP/ansi.csv"
-printf 'Pr\xe9nom;Smb5a;Nbr Ann\xe9\x65s;SF;All Fam;TxReel;TxMax;SalP;RSS;RIRG;MajC;Rev12;CompDif;NetM;NetMAF;Erreur\r\n\xc9lodie;40000;32;1;0;80%%;80%%;32000.00;640.00;2035.60;2500.00;0.00;0.00;31824.40;31824.40;\r\nChlo\xe9;4O000\xe9;32;7;0;;;;;;;;;;;SMB5A : '"'"'4O000\xe9'"'"' n'"'"'est pas une valeur en virgule flottante correcte.\r\n' >"$TMP/ansi.attendu"
+printf 'Pr\xe9nom;Smb5a;Nbr Ann\xe9\x65s;SF;All Fam;TxReel;TxMax;SalP;RSS;RIRG;MajC;CompDif;Rev12;NetM;NetMAF;Erreur\r\n\xc9lodie;40000;32;1;0;80%%;80%%;32000.00;640.00;2035.60;2500.00;0.00;0.00;31824.40;31824.40;\r\nChlo\xe9;4O000\xe9;32;7;0;;;;;;;;;;;SMB5A : '"'"'4O000\xe9'"'"' n'"'"'est pas une valeur en virgule flottante correcte.\r\n' >"$TMP/ansi.attendu"
 un_refus="calcul-pension-cli : 1 ligne sur 2 en erreur (voir la colonne Erreur)"
 verifier lot-windows-1252 0 "$TMP/ansi.attendu" "$un_refus" \
   "$CLI" lot --colonne "NBA=Nbr Années" "$TMP/ansi.csv"
@@ -323,12 +350,12 @@ verifier lot-windows-1252-lu-en-utf-8 2 "$TMP/vide" \
   "$CLI" lot --encodage utf-8 "$TMP/ansi.csv"
 # UTF-8 with its mark: the mark and UTF-8 in the output.
 printf '\xef\xbb\xbfNom,SMB5A,NBA,SF,AllFam\n\xc3\x89lodie,40000,32,9,0\n' >"$TMP/marque.csv"
-printf '\xef\xbb\xbfNom,SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n\xc3\x89lodie,40000,32,9,0,,,,,,,,,,,"SF : 9 n'"'"'est pas une valeur possible (0 C\xc3\xa9libataire, 1 Mari\xc3\xa9 avec Conjoint \xc3\xa0 Charge (Conjoint non salari\xc3\xa9), 2 Mari\xc3\xa9 avec Conjoint \xc3\xa0 Charge, 3 Divorc\xc3\xa9, 4 Veuf)"\n' >"$TMP/marque.attendu"
+printf '\xef\xbb\xbfNom,SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur\n\xc3\x89lodie,40000,32,9,0,,,,,,,,,,,"SF : 9 n'"'"'est pas une valeur possible (0 C\xc3\xa9libataire, 1 Mari\xc3\xa9 avec Conjoint \xc3\xa0 Charge (Conjoint non salari\xc3\xa9), 2 Mari\xc3\xa9 avec Conjoint \xc3\xa0 Charge, 3 Divorc\xc3\xa9, 4 Veuf)"\n' >"$TMP/marque.attendu"
 verifier lot-utf-8-marque 0 "$TMP/marque.attendu" "calcul-pension-cli : 1 ligne sur 1 en erreur (voir la colonne Erreur)" \
   "$CLI" lot "$TMP/marque.csv"
 # Named wrongly on purpose, as Windows-1252: each byte comes back as itself,
 # the program's texts in Windows-1252.
-printf '\xef\xbb\xbfNom,SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur\n\xc3\x89lodie,40000,32,9,0,,,,,,,,,,,"SF : 9 n'"'"'est pas une valeur possible (0 C\xe9libataire, 1 Mari\xe9 avec Conjoint \xe0 Charge (Conjoint non salari\xe9), 2 Mari\xe9 avec Conjoint \xe0 Charge, 3 Divorc\xe9, 4 Veuf)"\n' >"$TMP/marque-ansi.attendu"
+printf '\xef\xbb\xbfNom,SMB5A,NBA,SF,AllFam,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur\n\xc3\x89lodie,40000,32,9,0,,,,,,,,,,,"SF : 9 n'"'"'est pas une valeur possible (0 C\xe9libataire, 1 Mari\xe9 avec Conjoint \xe0 Charge (Conjoint non salari\xe9), 2 Mari\xe9 avec Conjoint \xe0 Charge, 3 Divorc\xe9, 4 Veuf)"\n' >"$TMP/marque-ansi.attendu"
 verifier lot-utf-8-lu-en-windows-1252 0 "$TMP/marque-ansi.attendu" "*" \
   "$CLI" lot --encodage windows-1252 "$TMP/marque.csv"
 # Headers that cannot be told apart, and the misuses of --colonne.
@@ -504,11 +531,11 @@ verifier lot-dossier 2 "$TMP/vide" "*" "$CLI" lot "$TMP"
 # the fields of a malformed row beyond its header follow them.
 printf 'SMB5A,NBA,SF,AllFam,NbrEnf\n40000,32,1,1,2\nabc,32,1,0,0\n40000,32,1,1,x\n20000,20,0,1,8\n1,2,3,4,5,6\n' >"$TMP/detail.csv"
 cat >"$TMP/detail.attendu" <<'FIN'
-SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur,Assiette,Tranche,ImpotBrut,AbattementGeneral,AbattementRetraite,NetAvantComplements,AllocFam
+SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur,Assiette,Tranche,ImpotBrut,AbattementGeneral,AbattementRetraite,NetAvantComplements,AllocFam
 40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40,,31360.00,30%,4408.00,1500.00,872.40,31824.40,1200.00
 abc,32,1,0,0,,,,,,,,,,,SMB5A : 'abc' n'est pas une valeur en virgule flottante correcte.,,,,,,,
 40000,32,1,1,x,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,,NbrEnf : 'x' n'est pas une valeur entière correcte.,31360.00,30%,4408.00,1500.00,872.40,31824.40,
-20000,20,0,1,8,50%,50%,10000.00,0.00,0.00,0.00,1500.00,3500.00,15000.00,18900.00,,10000.00,0%,0.00,0.00,0.00,10000.00,3900.00
+20000,20,0,1,8,50%,50%,10000.00,0.00,0.00,0.00,3500.00,1500.00,15000.00,18900.00,,10000.00,0%,0.00,0.00,0.00,10000.00,3900.00
 1,2,3,4,5,,,,,,,,,,,Ligne 6 : 6 champs au lieu de 5,,,,,,,,6
 FIN
 verifier lot-detail 1 "$TMP/detail.attendu" "*" "$CLI" lot --detail "$TMP/detail.csv"
@@ -553,9 +580,9 @@ for fin in lf crlf cr; do
     cr) nl=$'\r' ;;
   esac
   printf "%s$nl" "SMB5A,NBA,SF,AllFam,NbrEnf" "40000,32,1,1,2" "15000,20,0,0,0" >"$TMP/$fin.csv"
-  printf "%s$nl" "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,Rev12,CompDif,NetM,NetMAF,Erreur" \
+  printf "%s$nl" "SMB5A,NBA,SF,AllFam,NbrEnf,TxReel,TxMax,SalP,RSS,RIRG,MajC,CompDif,Rev12,NetM,NetMAF,Erreur" \
     "40000,32,1,1,2,80%,80%,32000.00,640.00,2035.60,2500.00,0.00,0.00,31824.40,33024.40," \
-    "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,1500.00,6000.00,15000.00,15000.00," >"$TMP/$fin.attendu"
+    "15000,20,0,0,0,50%,50%,7500.00,0.00,0.00,0.00,6000.00,1500.00,15000.00,15000.00," >"$TMP/$fin.attendu"
   verifier "lot-fin-de-ligne-$fin" 0 "$TMP/$fin.attendu" "" "$CLI" lot "$TMP/$fin.csv"
   verifier "lot-fin-de-ligne-$fin-entree-standard" 0 "$TMP/$fin.attendu" "" \
     sh -c "\"\$0\" lot < \"\$1\"" "$CLI" "$TMP/$fin.csv"

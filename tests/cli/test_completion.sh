@@ -96,9 +96,9 @@ calcul-pension-cli calcul --salaire 40000 --annees 32 --s;--situation
 calcul-pension-cli calcul --salaire=40000 --annees=32 --;--allocation|--decimale|--detail|--enfants|--format|--help|--situation
 calcul-pension-cli calcul --detail --format json --decimale point --d;
 calcul-pension-cli calcul -h --h;
-calcul-pension-cli lot -;--colonne|--decimale|--detail|--encodage|--help|--strict
-calcul-pension-cli lot --strict --;--colonne|--decimale|--detail|--encodage|--help
-calcul-pension-cli lot --colonne SMB5A=Brut --;--colonne|--decimale|--detail|--encodage|--help|--strict
+calcul-pension-cli lot -;--colonne|--decimale|--detail|--encodage|--format|--help|--silencieux|--strict|--taches
+calcul-pension-cli lot --strict --;--colonne|--decimale|--detail|--encodage|--format|--help|--silencieux|--taches
+calcul-pension-cli lot --colonne SMB5A=Brut --;--colonne|--decimale|--detail|--encodage|--format|--help|--silencieux|--strict|--taches
 calcul-pension-cli lot --colonne ;
 calcul-pension-cli lot --colonne SMB5A=Brut ;autre.txt|cas 2.csv|cas.csv|donnees
 calcul-pension-cli lot --encodage ;auto|utf-8|windows-1252
@@ -121,7 +121,7 @@ calcul-pension-cli lot --decimale virgule d;donnees
 calcul-pension-cli lot cas.csv ;
 calcul-pension-cli lot -- -;
 calcul-pension-cli lot -- c;cas 2.csv|cas.csv
-calcul-pension-cli lot cas.csv --;--colonne|--decimale|--detail|--encodage|--help|--strict
+calcul-pension-cli lot cas.csv --;--colonne|--decimale|--detail|--encodage|--format|--help|--silencieux|--strict|--taches
 calcul-pension-cli help ;calcul|help|lot|modele
 calcul-pension-cli help l;lot
 calcul-pension-cli help -;--help
@@ -129,6 +129,12 @@ calcul-pension-cli help calcul ;
 calcul-pension-cli help calcul -;--help
 calcul-pension-cli help --help ;calcul|help|lot|modele
 calcul-pension-cli help -- c;calcul
+calcul-pension-cli lot --format ;csv|json
+calcul-pension-cli lot --format=j;json
+calcul-pension-cli lot --taches ;1|2|4|8|auto
+calcul-pension-cli lot --taches a;auto
+calcul-pension-cli lot --taches 4 c;cas 2.csv|cas.csv
+calcul-pension-cli lot --silencieux --format json --t;--taches
 FIN
 
 if [ $echecs -ne 0 ]; then

@@ -32,6 +32,10 @@
 //   without the blanks and, with a comma and no point in a file separated by
 //   semicolons, by the suggestion of the decimal comma, which the messages
 //   then give once too.
+// - On three threads, handed rows one, two or three at a time, the output,
+//   the messages and the status are those of one thread, in CSV as in JSON
+//   lines. The JSON lines are valid JSON, one object for each row of the
+//   CSV output, with its results and its error.
 // - Independently of the project's reader: when the input (byte-order mark
 //   removed) is strict CSV for libcsv with the header's count in every row,
 //   the output's input columns are libcsv's rows exactly and the status is 0;
@@ -43,6 +47,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -51,6 +56,7 @@
 
 #include <csv.h>
 #include <iconv.h>
+#include <nlohmann/json.hpp>
 
 #include "Affichage.h"
 #include "Csv.h"
@@ -67,8 +73,10 @@ namespace {
 using Rangee = std::vector<std::string>;
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
-constexpr std::array<std::string_view, 11> Ajoutes = {"TxReel", "TxMax",  "SalP",  "RSS",
-                                                      "RIRG",   "MajC",   "Rev12", "CompDif",
+// The result columns in the window's order, top to bottom (the
+// differential supplement above the revaluation), then the error.
+constexpr std::array<std::string_view, 11> Ajoutes = {"TxReel", "TxMax",   "SalP",  "RSS",
+                                                      "RIRG",   "MajC",    "CompDif", "Rev12",
                                                       "NetM",   "NetMAF", "Erreur"};
 constexpr std::array<std::string_view, 5> Colonnes = {"SMB5A", "NBA", "SF", "AllFam", "NbrEnf"};
 constexpr std::size_t Obligatoires = 4; // NbrEnf may be absent
@@ -335,8 +343,17 @@ constexpr std::string_view MessageVirgule =
     "--decimale virgule\n";
 
 struct Attendu {
-    std::vector<std::string> textes; // the fields written
+    std::vector<std::string> textes; // the fields written, by their place in writing order
+    std::size_t nbEcrits = 0;
     std::string erreur;
+
+    // The text of a result column, empty when not written.
+    std::string texte(std::string_view colonne) const {
+        const auto* const nom =
+            std::find(pension::NomsChamps.begin(), pension::NomsChamps.end(), colonne);
+        const auto rang = static_cast<std::size_t>(nom - pension::NomsChamps.begin());
+        return rang < nbEcrits ? textes[rang] : std::string();
+    }
 };
 
 // The refusal of a code read as an integer outside 0 to `maximum`, if it is
@@ -403,7 +420,8 @@ std::optional<std::string> Degroupe(std::string_view texte) {
 Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
     const pension::TAffichage a = pension::CalculerAffichage(saisie);
     Attendu r;
-    r.textes.assign(a.textes.begin(), a.textes.begin() + static_cast<long>(a.nbEcrits));
+    r.textes.assign(a.textes.begin(), a.textes.end());
+    r.nbEcrits = a.nbEcrits;
     using pension::Entree;
     const Entree refusee = a.entreeRefusee;
     // The window computes negative values; the batch refuses them where they
@@ -424,7 +442,7 @@ Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
             colonne = "AllFam";
         }
         if (code)
-            return {{}, std::string(colonne) + " : " + *code};
+            return {{}, 0, std::string(colonne) + " : " + *code};
     }
     if (refusee == Entree::Aucune && a.nbEcrits == pension::NombreChamps &&
         pension::LireEntier(saisie.AllFam) == 1 && pension::LireEntier(saisie.NbrEnf) < 0) {
@@ -451,21 +469,74 @@ Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
 
 } // namespace
 
+namespace {
+
+struct Issue {
+    int statut = -1;
+    std::string sortie;
+    std::string messages;
+    bool operator==(const Issue&) const = default;
+};
+
+Issue Traiter(const std::string& entree, const pension::TOptionsLot& options) {
+    std::istringstream flux(entree);
+    std::ostringstream sortie;
+    std::ostringstream messages;
+    Issue issue;
+    try {
+        issue.statut = pension::TraiterLot(flux, sortie, messages, options);
+    } catch (...) {
+        Echec("TraiterLot(" + Montrer(entree) + ") laisse passer une exception");
+    }
+    issue.sortie = sortie.str();
+    issue.messages = messages.str();
+    return issue;
+}
+
+// The JSON lines against the rows of the CSV output (its records after the
+// header, read back by libcsv).
+void VerifierJson(const std::string& lignes, const std::vector<Rangee>& rangees,
+                  std::size_t nbEntree, const std::function<std::string()>& cas) {
+    std::size_t debut = 0;
+    for (std::size_t j = 1; j < rangees.size(); ++j) {
+        const std::size_t fin = lignes.find('\n', debut);
+        if (fin == std::string::npos)
+            Echec(cas() + " : pas de ligne JSON pour la rangée " + std::to_string(j));
+        const std::string ligne = lignes.substr(debut, fin - debut);
+        debut = fin + 1;
+        nlohmann::json objet;
+        try {
+            objet = nlohmann::json::parse(ligne);
+            const Rangee& r = rangees[j];
+            for (std::size_t i = 0; i + 1 < Ajoutes.size(); ++i) {
+                const auto& texte = objet.at("resultats").at(std::string(Ajoutes[i]));
+                if ((texte.is_null() ? std::string() : texte.get<std::string>()) !=
+                        r.at(nbEntree + i) ||
+                    texte.is_null() != objet.at("valeurs").at(std::string(Ajoutes[i])).is_null())
+                    Echec(cas() + " : la ligne JSON " + Montrer(ligne) + " ne dit pas " +
+                          std::string(Ajoutes[i]) + " comme la rangée " + MontrerRangee(r));
+            }
+            if (objet.at("erreur").is_null() != r.at(nbEntree + Ajoutes.size() - 1).empty())
+                Echec(cas() + " : la ligne JSON " + Montrer(ligne) +
+                      " ne dit pas l'erreur comme la rangée " + MontrerRangee(r));
+        } catch (const nlohmann::json::exception& e) {
+            Echec(cas() + " : ligne JSON " + Montrer(ligne) + " : " + e.what());
+        }
+    }
+    if (debut != lignes.size())
+        Echec(cas() + " : lignes JSON en trop " + Montrer(lignes.substr(debut)));
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string entree(reinterpret_cast<const char*>(donnees), taille);
     auto cas = [&] { return "TraiterLot(" + Montrer(entree) + ")"; };
 
-    std::istringstream flux(entree);
-    std::ostringstream flux_sortie;
-    std::ostringstream flux_messages;
-    int statut = -1;
-    try {
-        statut = pension::TraiterLot(flux, flux_sortie, flux_messages);
-    } catch (...) {
-        Echec(cas() + " laisse passer une exception");
-    }
-    const std::string sortieBrute = flux_sortie.str();
-    const std::string messages = flux_messages.str();
+    const Issue issue = Traiter(entree, {});
+    const int statut = issue.statut;
+    const std::string& sortieBrute = issue.sortie;
+    const std::string& messages = issue.messages;
     auto resultat = [&] {
         return "\n  statut " + std::to_string(statut) + ", sortie " + Montrer(sortieBrute) +
                ", messages " + Montrer(messages);
@@ -494,6 +565,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             v.push_back(V(champ));
         return v;
     };
+
+    // Several threads write what one writes, in CSV and in JSON lines.
+    pension::TOptionsLot taches;
+    taches.taches = 3;
+    taches.lignesParPaquet = 1 + taille % 3;
+    if (!(Traiter(entree, taches) == issue))
+        Echec(cas() + " : sur trois tâches, une autre sortie qu'avec une" + resultat());
+    pension::TOptionsLot json;
+    json.json = true;
+    const Issue issueJson = Traiter(entree, json);
+    taches.json = true;
+    if (!(Traiter(entree, taches) == issueJson))
+        Echec(cas() + " : en JSON sur trois tâches, une autre sortie qu'avec une" + resultat());
+    if (issueJson.statut != statut || issueJson.messages != messages)
+        Echec(cas() + " : en JSON, statut " + std::to_string(issueJson.statut) + " et messages " +
+              Montrer(issueJson.messages) + resultat());
 
     if (statut < 0 || statut > 2)
         Echec(cas() + " : statut inconnu" + resultat());
@@ -528,6 +615,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const char separateur = enTeteSortie ? premiere[premiere.size() - 7] : '\0';
 
     if (statut == 2) {
+        if (!issueJson.sortie.empty())
+            Echec(cas() + " : en JSON, le statut 2 écrit " + Montrer(issueJson.sortie));
         // Nothing but, at most, the header.
         if (!corps.empty()) {
             const Analyse a = AnalyserCsv(corps, separateur, false);
@@ -664,7 +753,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             saisie.NbrEnf = texteDe(4, "0");
             const Attendu a = Calcule(saisie, separateur);
             for (std::size_t i = 0; i < pension::NombreChamps; ++i) {
-                const std::string attendu = i < a.textes.size() ? a.textes[i] : std::string();
+                const std::string attendu = a.texte(Ajoutes[i]);
                 if (r[nbEntree + i] != attendu)
                     Echec(cas() + " : rangée " + std::to_string(j + 1) + ", " +
                           std::string(Ajoutes[i]) + " " + Montrer(r[nbEntree + i]) +
@@ -675,6 +764,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
                       " au lieu de " + Montrer(V(a.erreur)) + rangee());
         }
     }
+    VerifierJson(issueJson.sortie, s.rangees, nbEntree, cas);
     if ((statut == 1) != unMalForme)
         Echec(cas() + " : statut " + std::to_string(statut) + (unMalForme ? " avec" : " sans") +
               " enregistrement mal formé" + resultat());

@@ -2,22 +2,29 @@
 """Compare la sortie du traitement par lot du programme à celle du modèle.
 
   python3 comparer.py BINAIRE CORPUS.csv [--max-affichees 20] [--lanceur COMMANDE]
+        [--taches 2,3,8,auto]
 
-Lance `BINAIRE lot CORPUS.csv`, lit sa sortie standard comme un CSV du même
-séparateur et du même encodage que le corpus et vérifie, ligne par ligne,
-l'en-tête, les colonnes d'entrée recopiées et chacun des onze textes de
+Lance `BINAIRE lot --taches 1 CORPUS.csv`, lit sa sortie standard comme un CSV
+du même séparateur et du même encodage que le corpus et vérifie, ligne par
+ligne, l'en-tête, les colonnes d'entrée recopiées et chacun des onze textes de
 résultat. Le corpus est en UTF-8 s'il commence par la marque d'ordre des
 octets ou si ses 256 premiers Kio en sont, en Windows-1252 sinon ; chaque
 entrée est lue dans la colonne de son nom, ou sinon dans celle dont le nom a
-la même forme simple (lettres sans casse ni accents, chiffres, rien d'autre). Un programme construit
-pour un autre système passe par un émulateur, --lanceur, écrit comme dans un
-shell : --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu".
+la même forme simple (lettres sans casse ni accents, chiffres, rien d'autre).
+Puis `--format json`, toujours en UTF-8 : chaque ligne JSON, l'objet du cas
+(textes, valeurs numériques dans leur forme la plus courte, erreur, option),
+le numéro de sa ligne et ses autres colonnes. Enfin chaque nombre de tâches de
+--taches doit donner, en CSV comme en JSON, les mêmes octets, messages et
+statut qu'une seule. Un programme construit pour un autre système passe par
+un émulateur, --lanceur, écrit comme dans un shell :
+--lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu".
 Code de sortie : 0 si tout est identique, 1 sinon.
 """
 
 import argparse
 import csv
 import io
+import json
 import shlex
 import subprocess
 import sys
@@ -106,6 +113,84 @@ def lire_csv(texte, sep):
     return list(csv.reader(io.StringIO(texte, newline=""), delimiter=sep))
 
 
+# Les options de calcul dont les entrées portent le nom, dans l'ordre des
+# colonnes d'entrée.
+OPTIONS = {'SMB5A': '--salaire', 'NBA': '--annees', 'SF': '--situation',
+           'AllFam': '--allocation', 'NbrEnf': '--enfants'}
+CLES = ['entrees', 'resultats', 'valeurs', 'erreur', 'option', 'ligne', 'colonnes']
+
+
+def chiffres_significatifs(texte):
+    """Les chiffres d'un nombre écrit, sans zéros de tête ni de queue ; None
+    s'il en écrit plus qu'il n'en faut (un zéro à la fin de ses décimales,
+    un zéro en tête de sa partie entière)."""
+    mantisse = texte.lower().split('e')[0].lstrip('-')
+    entiere, _, decimales = mantisse.partition('.')
+    if (mantisse.partition('.')[1] and (not decimales or decimales.endswith('0'))) or \
+            (len(entiere) > 1 and entiere.startswith('0')):
+        return None
+    return (entiere + decimales).strip('0')
+
+
+def comparer_json(sortie_texte, entree, sep, signaler):
+    """Chaque ligne JSON contre le modèle et les lignes du corpus (entree :
+    en-tête puis lignes, chacune avec le numéro de la ligne où elle
+    commence)."""
+    lignes_json = sortie_texte.split("\n")
+    if lignes_json and lignes_json[-1] == "":
+        lignes_json.pop()
+    entete = entree[0][1]
+    if len(lignes_json) != len(entree) - 1:
+        signaler("json : %d lignes pour %d lignes du corpus" % (len(lignes_json), len(entree) - 1))
+    pos = positions_de(entete)
+    autres = [i for i in range(len(entete)) if i not in pos.values()]
+    noms = modele.COLONNES_RESULTAT[:10]
+    for (debut, ligne_e), texte in zip(entree[1:], lignes_json):
+        def ecart(quoi, obtenu, attendu):
+            signaler("json ligne %d : %s : programme %r, modèle %r" % (debut, quoi, obtenu, attendu))
+        try:
+            d = json.loads(texte, parse_float=lambda t: ('nombre', t),
+                           parse_int=lambda t: ('nombre', t))
+        except ValueError as e:
+            ecart("JSON illisible (%s)" % e, texte[:200], None)
+            continue
+        if list(d) != CLES:
+            ecart("clés", list(d), CLES)
+            continue
+        textes = [ligne_e[pos[n]] if n in pos else "0" for n in modele.COLONNES_ENTREE]
+        attendu = modele.calculer_ligne_detaillee(*textes, separateur=sep)
+        entrees = dict(zip([o[2:] for o in OPTIONS.values()], textes))
+        if d['entrees'] != entrees:
+            ecart("entrees", d['entrees'], entrees)
+        if list(d['resultats']) != noms or list(d['valeurs']) != noms:
+            ecart("ordre des champs", (list(d['resultats']), list(d['valeurs'])), noms)
+            continue
+        for nom, t, v in zip(noms, attendu.textes, attendu.valeurs):
+            if d['resultats'][nom] != (t if t != "" else None):
+                ecart("resultats." + nom, d['resultats'][nom], t)
+            obtenu = d['valeurs'][nom]
+            if v is None or obtenu is None:
+                if obtenu is not None or v is not None:
+                    ecart("valeurs." + nom, obtenu, v)
+                continue
+            # La valeur exacte du double, dans sa forme la plus courte qui
+            # se relit en lui.
+            nombre = float(obtenu[1])
+            if nombre != float(v) or chiffres_significatifs(obtenu[1]) != \
+                    chiffres_significatifs(repr(nombre).replace('.0e', 'e').removesuffix('.0')):
+                ecart("valeurs." + nom, obtenu[1], repr(float(v)))
+        if d['erreur'] != attendu.message:
+            ecart("erreur", d['erreur'], attendu.message)
+        option = OPTIONS.get(attendu.colonne) if attendu.message is not None else None
+        if d['option'] != option:
+            ecart("option", d['option'], option)
+        if d['ligne'] != ('nombre', str(debut)):
+            ecart("ligne", d['ligne'], debut)
+        colonnes = {entete[i]: ligne_e[i] for i in autres}
+        if d['colonnes'] != colonnes:
+            ecart("colonnes", d['colonnes'], colonnes)
+
+
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__,
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -114,17 +199,33 @@ def main(argv):
     p.add_argument("--max-affichees", type=int, default=20)
     p.add_argument("--lanceur", default="",
                    help="émulateur et ses options, devant le programme")
+    p.add_argument("--taches", default="",
+                   help="nombres de tâches à comparer à une seule, séparés par des virgules")
     a = p.parse_args(argv[1:])
 
     encodage = encodage_de(a.corpus)
     sep = separateur_de(a.corpus, encodage)
     with open(a.corpus, encoding=encodage, newline="") as f:
-        entree = lire_csv(f.read(), sep)
-    try:
-        proc = subprocess.run(shlex.split(a.lanceur) + [a.binaire, "lot", a.corpus],
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    except OSError as e:
-        print("impossible de lancer %s : %s" % (a.binaire, e))
+        lecteur = csv.reader(f, delimiter=sep)
+        # Chaque ligne avec le numéro de la ligne du fichier où elle commence ;
+        # les lignes vides ne portent aucun cas.
+        entree = []
+        debut = 1
+        for ligne in lecteur:
+            if ligne:
+                entree.append((debut, ligne))
+            debut = lecteur.line_num + 1
+
+    def lancer(*options):
+        try:
+            return subprocess.run(shlex.split(a.lanceur) + [a.binaire, "lot"] + list(options) +
+                                  [a.corpus], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        except OSError as e:
+            print("impossible de lancer %s : %s" % (a.binaire, e))
+            return None
+
+    proc = lancer("--taches", "1")
+    if proc is None:
         return 1
     try:
         sortie_texte = proc.stdout.decode(encodage)
@@ -144,7 +245,7 @@ def main(argv):
         signaler("le programme a rendu le code %d ; sortie d'erreur : %s"
                  % (proc.returncode, proc.stderr.decode("utf-8", "replace")[:2000]))
 
-    entete = entree[0]
+    entete = entree[0][1]
     attendu_entete = entete + modele.COLONNES_RESULTAT
     if not sortie or sortie[0] != attendu_entete:
         signaler("en-tête : programme %r, attendu %r" % (sortie[0] if sortie else None,
@@ -156,7 +257,7 @@ def main(argv):
     pos = positions_de(entete)
     nb = 0
     for i in range(1, min(len(entree), len(sortie))):
-        ligne_e, ligne_s = entree[i], sortie[i]
+        ligne_e, ligne_s = entree[i][1], sortie[i]
         nb += 1
         textes = [ligne_e[pos[n]] if n in pos else "0" for n in modele.COLONNES_ENTREE]
         entrees_txt = ", ".join("%s=%r" % (n, t) for n, t in zip(modele.COLONNES_ENTREE, textes))
@@ -173,6 +274,28 @@ def main(argv):
             if o != t:
                 signaler("ligne %d : %s : programme %r, modèle %r ; entrées %s"
                          % (i + 1, nom, o, t, entrees_txt))
+
+    proc_json = lancer("--taches", "1", "--format", "json")
+    if proc_json is None:
+        return 1
+    if proc_json.returncode != proc.returncode or proc_json.stderr != proc.stderr:
+        signaler("json : statut %d et messages %r, au lieu de %d et %r"
+                 % (proc_json.returncode, proc_json.stderr, proc.returncode, proc.stderr))
+    try:
+        comparer_json(proc_json.stdout.decode("utf-8"), entree, sep, signaler)
+    except UnicodeDecodeError as e:
+        signaler("sortie JSON du programme pas en UTF-8 valide : %s" % e)
+
+    # Plusieurs tâches : les mêmes octets qu'une seule.
+    for taches in [t for t in a.taches.split(",") if t]:
+        for reference, options in ((proc, []), (proc_json, ["--format", "json"])):
+            autre = lancer("--taches", taches, *options)
+            if autre is None:
+                return 1
+            if (autre.stdout, autre.stderr, autre.returncode) != \
+                    (reference.stdout, reference.stderr, reference.returncode):
+                signaler("--taches %s %s : sortie, messages ou statut autres qu'avec une "
+                         "seule tâche" % (taches, " ".join(options)))
     print("%d lignes comparées, %d différences" % (nb, len(differences)))
     return 1 if differences else 0
 

@@ -11,6 +11,8 @@ d'encodage (Windows-1252) en ont chacune un cinquième.
 Un programme construit pour un autre système passe par un émulateur,
 --lanceur, écrit comme dans un shell :
   --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu"
+Chaque corpus est aussi comparé en JSON, et avec 2, 3, 8 tâches et autant
+que de cœurs contre une seule.
 Code de sortie : 0 si le modèle passe ses exemples et que toutes les
 comparaisons sont identiques, 1 sinon.
 """
@@ -63,7 +65,8 @@ def main(argv):
         print("== corpus %s (%d lignes, %s)" % (nom, n, " ".join(options)))
         generer_corpus.main(["generer_corpus", corpus, str(n)] + options)
         sys.stdout.flush()
-        if comparer.main(["comparer", binaire, corpus] + lanceur) != 0:
+        if comparer.main(["comparer", binaire, corpus, "--taches", "2,3,8,auto"] +
+                         lanceur) != 0:
             echec = True
         sys.stdout.flush()
     return 1 if echec else 0

@@ -525,8 +525,10 @@ def calculer_pension(smb5a, nba, sf, allfam, nbrenf):
 # Une ligne du traitement par lot
 # ---------------------------------------------------------------------------
 
+# Les champs dans l'ordre de la fenêtre, de haut en bas : le complément
+# différentiel au-dessus de la revalorisation.
 COLONNES_RESULTAT = ['TxReel', 'TxMax', 'SalP', 'RSS', 'RIRG', 'MajC',
-                     'Rev12', 'CompDif', 'NetM', 'NetMAF', 'Erreur']
+                     'CompDif', 'Rev12', 'NetM', 'NetMAF', 'Erreur']
 COLONNES_ENTREE = ['SMB5A', 'NBA', 'SF', 'AllFam', 'NbrEnf']
 
 
@@ -588,12 +590,30 @@ class Negatif(Exception):
         self.message = MSG_NEGATIF % texte
 
 
-def calculer_ligne(smb5a, nba, sf, allfam, nbrenf="0", separateur=","):
-    """Textes saisis -> liste des 11 textes de résultat (10 champs + Erreur).
-    Le refus d'un texte, d'un code hors de ses valeurs possibles ou d'une
-    valeur négative est précédé du nom de sa colonne ; separateur est celui
-    du fichier."""
-    vides = [""] * 10
+class Ligne:
+    """Une ligne calculée : les dix textes des champs ("" pour un champ non
+    écrit) et leurs valeurs (fractions exactes des doubles rangés, les taux
+    en pour cent ; None pour un champ non écrit), dans l'ordre de
+    COLONNES_RESULTAT ; la colonne du texte refusé (None si l'erreur n'en
+    nomme aucune), le message d'erreur (None sans erreur) et les indices
+    qui suivent le refus d'un mensuel moyen ("" sinon)."""
+
+    def __init__(self, textes, valeurs, colonne=None, message=None, indice=""):
+        self.textes, self.valeurs = textes, valeurs
+        self.colonne, self.message, self.indice = colonne, message, indice
+
+    def erreur(self):
+        """Le texte de la colonne Erreur."""
+        if self.message is None:
+            return ""
+        if self.colonne is None:
+            return self.message
+        return "%s : %s%s" % (self.colonne, self.message, self.indice)
+
+
+def calculer_ligne_detaillee(smb5a, nba, sf, allfam, nbrenf="0", separateur=","):
+    """Textes saisis -> Ligne. separateur est celui du fichier."""
+    vides, rien = [""] * 10, [None] * 10
     colonne = 'SMB5A'
     try:
         v_smb5a = lire_nombre(smb5a)
@@ -608,12 +628,10 @@ def calculer_ligne(smb5a, nba, sf, allfam, nbrenf="0", separateur=","):
         colonne = 'AllFam'
         v_allfam = lire_code(allfam, 1, SENS_ALLFAM)
     except (HorsSens, Negatif) as e:
-        return vides + ["%s : %s" % (colonne, e.message)]
+        return Ligne(vides, rien, colonne, e.message)
     except Echec as e:
-        erreur = "%s : %s" % (colonne, texte_boite(e.message))
-        if colonne == 'SMB5A':
-            erreur += indices_montant(smb5a, separateur)
-        return vides + [erreur]
+        indice = indices_montant(smb5a, separateur) if colonne == 'SMB5A' else ""
+        return Ligne(vides, rien, colonne, texte_boite(e.message), indice)
     refus_enfants = None
     v_nbrenf = 0
     if v_allfam == 1:
@@ -626,13 +644,23 @@ def calculer_ligne(smb5a, nba, sf, allfam, nbrenf="0", separateur=","):
     try:
         r = calculer_pension(v_smb5a, v_nba, v_sf, v_allfam, v_nbrenf)
     except Echec as e:
-        return vides + [texte_boite(e.message)]
-    sortie = [format_taux(r['TxReel']), format_taux(r['TxMax'])]
-    for nom in ('SalP', 'RSS', 'RIRG', 'MajC', 'Rev12', 'CompDif', 'NetM'):
-        sortie.append(format_montant(r[nom]))
+        return Ligne(vides, rien, None, texte_boite(e.message))
+    noms = COLONNES_RESULTAT[:10]
+    textes = [format_taux(r[n]) if n.startswith('Tx') else format_montant(r[n]) for n in noms]
+    valeurs = [r[n] for n in noms]
     if refus_enfants is not None:
-        return sortie + ["", "NbrEnf : " + refus_enfants]
-    return sortie + [format_montant(r['NetMAF']), ""]
+        textes[9], valeurs[9] = "", None
+        return Ligne(textes, valeurs, 'NbrEnf', refus_enfants)
+    return Ligne(textes, valeurs)
+
+
+def calculer_ligne(smb5a, nba, sf, allfam, nbrenf="0", separateur=","):
+    """Textes saisis -> liste des 11 textes de résultat (10 champs + Erreur).
+    Le refus d'un texte, d'un code hors de ses valeurs possibles ou d'une
+    valeur négative est précédé du nom de sa colonne ; separateur est celui
+    du fichier."""
+    ligne = calculer_ligne_detaillee(smb5a, nba, sf, allfam, nbrenf, separateur)
+    return ligne.textes + [ligne.erreur()]
 
 
 # ---------------------------------------------------------------------------
