@@ -101,7 +101,7 @@ int ExecuterLot(const TDemande& demande) {
     options.sortieUtf8 = SortieConsole();
     options.json = demande.valeur("--format") == "json";
     options.taches = LireTaches(demande.valeur("--taches")).value_or(0); // 0: auto
-    const bool avancement = !demande.drapeau("--silencieux") && AvancementPossible();
+    const bool avancement = !demande.drapeau("--silencieux") && AvancementPossible(fichier == "-");
     if (fichier == "-") {
         // Typed by hand, the cases would otherwise be awaited without a word.
         if (ConsoleInteractive())

@@ -191,7 +191,7 @@ void Progression::Effacer() {
     Ecrire("\r", 1);
 }
 
-bool AvancementPossible() {
+bool AvancementPossible([[maybe_unused]] bool entreeStandard) {
 #if defined(__EMSCRIPTEN__)
     return false;
 #else
@@ -203,14 +203,16 @@ bool AvancementPossible() {
         const HANDLE h = GetStdHandle(flux);
         return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
     };
-    return console(STD_ERROR_HANDLE) && !console(STD_OUTPUT_HANDLE) && !console(STD_INPUT_HANDLE);
+    return console(STD_ERROR_HANDLE) && !console(STD_OUTPUT_HANDLE) &&
+           !(entreeStandard && console(STD_INPUT_HANDLE));
 #else
     struct stat erreurs {};
     if (!isatty(2) || fstat(2, &erreurs) != 0)
         return false;
     for (const int fd : {0, 1}) {
         struct stat flux {};
-        if (isatty(fd) && fstat(fd, &flux) == 0 && flux.st_rdev == erreurs.st_rdev)
+        if ((fd == 1 || entreeStandard) && isatty(fd) && fstat(fd, &flux) == 0 &&
+            flux.st_rdev == erreurs.st_rdev)
             return false;
     }
     return true;

@@ -33,10 +33,12 @@ std::string TexteAvancement(long long lignes, long long octets, std::optional<lo
                             double secondes);
 
 // Whether the line may be shown: the standard error is a terminal that
-// neither the results nor the cases typed are on, outside continuous
-// integration (the CI variable set). Never in WebAssembly, where every
-// stream passes for a terminal.
-bool AvancementPossible();
+// neither the results nor, when the cases are read from the standard input
+// (`entreeStandard`), the cases typed are on, outside continuous integration
+// (the CI variable set). A file named on the command line leaves the
+// standard input unread, wherever it stands. Never in WebAssembly, where
+// every stream passes for a terminal.
+bool AvancementPossible(bool entreeStandard);
 
 // The size of the standard input when it is a file, from where it stands.
 std::optional<long long> TailleEntreeStandard();

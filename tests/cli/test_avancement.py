@@ -96,7 +96,7 @@ def sans_avancement(texte):
     return EFFACEMENT.split(LIGNE.sub("", texte))[-1]
 
 
-def lot_entree_retenue(nom, options, env, stdout=None, sur_terminal=False):
+def lot_entree_retenue(nom, options, env, stdout=None, sur_terminal=False, clavier=False):
     """"lot" reading a named pipe: a first part, held back for over two
     seconds, then the rest. Returns the terminal's text, the results and the
     status."""
@@ -107,7 +107,8 @@ def lot_entree_retenue(nom, options, env, stdout=None, sur_terminal=False):
     terminal = Terminal()
     with open(sortie, "wb") as f:
         p = subprocess.Popen([CLI, "lot"] + options + [tube], stderr=terminal.esclave,
-                             stdout=terminal.esclave if sur_terminal else f, env=env)
+                             stdout=terminal.esclave if sur_terminal else f,
+                             stdin=terminal.esclave if clavier else None, env=env)
         terminal.demarrer()
         with open(tube, "w") as w:
             # More than the reader's first blocks (the first 256 KiB, where
@@ -141,6 +142,12 @@ for taches in ("1", "4"):
     verifier(nom + "-messages-apres", sans_avancement(texte) == messages.replace("\n", "\r\n"),
              repr(texte))
     verifier(nom + "-resultats", resultats == attendu and rc == statut, "statut %d" % rc)
+
+# A file named on the command line, run from a terminal: the standard input
+# is that terminal, and unread; the line shows all the same.
+texte, resultats, rc = lot_entree_retenue("clavier-non-lu", [], environnement(), clavier=True)
+verifier("clavier-non-lu-affichee", lignes_affichees(texte), repr(texte[:300]))
+verifier("clavier-non-lu-resultats", resultats == attendu and rc == statut, "statut %d" % rc)
 
 # Never with --silencieux nor under continuous integration; not when the
 # results are on the same terminal.
