@@ -104,8 +104,8 @@ std::int64_t LireCentimes(std::string_view texte, char separateur) {
 // ---------------------------------------------------------------------------
 // Sweeps
 
-std::size_t NombrePoints(const TDemandeBalayage& d) {
-    return static_cast<std::size_t>((d.a - d.de) / d.pas) + 1;
+std::int64_t NombrePoints(const TDemandeBalayage& d) {
+    return (d.a - d.de) / d.pas + 1;
 }
 
 std::optional<std::string> RefusBalayage(const TDemandeBalayage& d) {
@@ -242,10 +242,10 @@ void Parcourir(const TDemandeBalayage& d, Place&& place, Rendre&& rendre) {
         }
         texte = texteDernier;
     };
-    const std::size_t n = NombrePoints(d);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int64_t valeur = d.de + static_cast<std::int64_t>(i) * d.pas;
-        TPoint& p = place(i);
+    const std::int64_t n = NombrePoints(d);
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::int64_t valeur = d.de + i * d.pas;
+        TPoint& p = place(static_cast<std::size_t>(i));
         CalculerPoint(s, d.variable, valeur, p);
         if (d.variable == Variable::Salaire && i > 0) {
             taux(netM, p.netM, valeur, p.tauxMarginalNetM);
@@ -274,7 +274,7 @@ TBalayage Balayer(const TDemandeBalayage& d) {
         b.erreur = std::move(*refus);
         return b;
     }
-    b.points.resize(NombrePoints(d));
+    b.points.resize(static_cast<std::size_t>(NombrePoints(d)));
     const auto place = [&](std::size_t i) -> TPoint& { return b.points[i]; };
     Parcourir(d, place, [](const TPoint&) {});
     return b;

@@ -91,7 +91,7 @@ inline constexpr int AnneesMaximumBalayage = detail::ExtremeAnnees(true);
 
 // The most points a sweep gives: a longer one is refused, so that the time
 // and memory of a sweep stay bounded (a point kept holds under a kilobyte).
-inline constexpr std::size_t PointsMaximum = 100'000;
+inline constexpr std::int64_t PointsMaximum = 100'000;
 
 // The marginal rate is rounded to this many decimals of percent.
 inline constexpr int DecimalesTauxMarginal = 2;
@@ -134,8 +134,9 @@ struct TPoint {
     const std::string& texte(Champ c) const { return affichage.texte(c); }
 };
 
-// The number of points of a sweep, which must be valid.
-std::size_t NombrePoints(const TDemandeBalayage& demande);
+// The number of points of a sweep whose bounds are valid, counted on 64 bits
+// wherever std::size_t is narrower (WebAssembly).
+std::int64_t NombrePoints(const TDemandeBalayage& demande);
 
 // The refusal of a sweep that cannot be run, as the error box's text: a step
 // that is not positive, a bound outside the domain or the years list, a start

@@ -290,6 +290,9 @@ TEST(EtSiBalayage, DemandesRefusees) {
               "Le balayage compterait 100001 points ; il en compte au plus 100000."},
              {Variable::Salaire, 0, CentimesMaximum, 1, '.',
               "Le balayage compterait 100000000001 points ; il en compte au plus 100000."},
+             // 2^32 + 1 points: a count kept in a 32-bit size would wrap to one.
+             {Variable::Salaire, 0, 4294967296, 1, '.',
+              "Le balayage compterait 4294967297 points ; il en compte au plus 100000."},
          }) {
         Cas c;
         c.separateur = l.separateur;
@@ -309,7 +312,7 @@ TEST(EtSiBalayage, DemandesRefusees) {
     TDemandeBalayage d;
     Cas c;
     d.saisie = c.saisie();
-    d.a = static_cast<std::int64_t>(PointsMaximum) - 1;
+    d.a = PointsMaximum - 1;
     EXPECT_FALSE(RefusBalayage(d).has_value());
     EXPECT_EQ(NombrePoints(d), PointsMaximum);
 }
