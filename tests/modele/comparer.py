@@ -23,8 +23,11 @@ Code de sortie : 0 si tout est identique, 1 sinon.
 
 import argparse
 import csv
+import hashlib
 import io
 import json
+import os
+import pickle
 import shlex
 import subprocess
 import sys
@@ -113,6 +116,52 @@ def lire_csv(texte, sep):
     return list(csv.reader(io.StringIO(texte, newline=""), delimiter=sep))
 
 
+class Attendu:
+    """Ce que le modèle rend pour une ligne : les dix textes, les dix valeurs
+    (des doubles, ou None), la colonne et le message du refus et l'indice qui
+    le suit."""
+
+    __slots__ = ("textes", "valeurs", "colonne", "message", "indice")
+
+    def __init__(self, ligne):
+        self.textes = ligne.textes
+        self.valeurs = [None if v is None else float(v) for v in ligne.valeurs]
+        self.colonne, self.message, self.indice = ligne.colonne, ligne.message, ligne.indice
+
+    def resultats(self):
+        """Les onze textes de la sortie CSV : les dix champs et Erreur."""
+        return self.textes + [modele.Ligne.erreur(self)]
+
+
+def attendus_du_modele(lignes, sep, cache):
+    """Le modèle sur chaque ligne d'entrées (leurs cinq textes), une seule
+    fois par corpus : la comparaison CSV et la comparaison JSON lisent la
+    même liste. Avec un dossier de cache, la liste y est gardée sous une
+    clé faite des sources du modèle, du séparateur et des entrées, et relue
+    par les constructions suivantes qui comparent le même corpus."""
+    chemin = None
+    if cache:
+        cle = hashlib.sha256()
+        for source in (modele.__file__, os.path.abspath(__file__)):
+            with open(source, "rb") as f:
+                cle.update(f.read())
+        cle.update(repr((sep, lignes)).encode("utf-8", "surrogatepass"))
+        chemin = os.path.join(cache, cle.hexdigest() + ".pickle")
+        try:
+            with open(chemin, "rb") as f:
+                return pickle.load(f)
+        except (OSError, EOFError, pickle.UnpicklingError):
+            pass
+    attendus = [Attendu(modele.calculer_ligne_detaillee(*t, separateur=sep)) for t in lignes]
+    if chemin:
+        os.makedirs(cache, exist_ok=True)
+        provisoire = "%s.%d" % (chemin, os.getpid())
+        with open(provisoire, "wb") as f:
+            pickle.dump(attendus, f, protocol=pickle.HIGHEST_PROTOCOL)
+        os.replace(provisoire, chemin)
+    return attendus
+
+
 # Les options de calcul dont les entrées portent le nom, dans l'ordre des
 # colonnes d'entrée.
 OPTIONS = {'SMB5A': '--salaire', 'NBA': '--annees', 'SF': '--situation',
@@ -132,10 +181,10 @@ def chiffres_significatifs(texte):
     return (entiere + decimales).strip('0')
 
 
-def comparer_json(sortie_texte, entree, sep, signaler):
-    """Chaque ligne JSON contre le modèle et les lignes du corpus (entree :
-    en-tête puis lignes, chacune avec le numéro de la ligne où elle
-    commence)."""
+def comparer_json(sortie_texte, entree, attendus, signaler):
+    """Chaque ligne JSON contre le modèle (attendus, un par ligne) et les
+    lignes du corpus (entree : en-tête puis lignes, chacune avec le numéro
+    de la ligne où elle commence)."""
     lignes_json = sortie_texte.split("\n")
     if lignes_json and lignes_json[-1] == "":
         lignes_json.pop()
@@ -145,7 +194,7 @@ def comparer_json(sortie_texte, entree, sep, signaler):
     pos = positions_de(entete)
     autres = [i for i in range(len(entete)) if i not in pos.values()]
     noms = modele.COLONNES_RESULTAT[:10]
-    for (debut, ligne_e), texte in zip(entree[1:], lignes_json):
+    for (debut, ligne_e), attendu, texte in zip(entree[1:], attendus, lignes_json):
         def ecart(quoi, obtenu, attendu):
             signaler("json ligne %d : %s : programme %r, modèle %r" % (debut, quoi, obtenu, attendu))
         try:
@@ -158,7 +207,6 @@ def comparer_json(sortie_texte, entree, sep, signaler):
             ecart("clés", list(d), CLES)
             continue
         textes = [ligne_e[pos[n]] if n in pos else "0" for n in modele.COLONNES_ENTREE]
-        attendu = modele.calculer_ligne_detaillee(*textes, separateur=sep)
         entrees = dict(zip([o[2:] for o in OPTIONS.values()], textes))
         if d['entrees'] != entrees:
             ecart("entrees", d['entrees'], entrees)
@@ -201,6 +249,8 @@ def main(argv):
                    help="émulateur et ses options, devant le programme")
     p.add_argument("--taches", default="",
                    help="nombres de tâches à comparer à une seule, séparés par des virgules")
+    p.add_argument("--cache", default="",
+                   help="dossier où garder et relire ce que rend le modèle pour ce corpus")
     a = p.parse_args(argv[1:])
 
     encodage = encodage_de(a.corpus)
@@ -255,6 +305,9 @@ def main(argv):
                  % (len(sortie), len(entree)))
 
     pos = positions_de(entete)
+    attendus = attendus_du_modele(
+        [tuple(ligne_e[pos[n]] if n in pos else "0" for n in modele.COLONNES_ENTREE)
+         for _, ligne_e in entree[1:]], sep, a.cache)
     nb = 0
     for i in range(1, min(len(entree), len(sortie))):
         ligne_e, ligne_s = entree[i][1], sortie[i]
@@ -264,7 +317,7 @@ def main(argv):
         if ligne_s[:len(ligne_e)] != ligne_e:
             signaler("ligne %d : colonnes d'entrée modifiées : %r au lieu de %r"
                      % (i + 1, ligne_s[:len(ligne_e)], ligne_e))
-        attendu = modele.calculer_ligne(*textes, separateur=sep)
+        attendu = attendus[i - 1].resultats()
         obtenu = ligne_s[len(ligne_e):]
         if len(obtenu) != len(attendu):
             signaler("ligne %d : %d colonnes de résultat au lieu de %d ; entrées %s"
@@ -282,7 +335,7 @@ def main(argv):
         signaler("json : statut %d et messages %r, au lieu de %d et %r"
                  % (proc_json.returncode, proc_json.stderr, proc.returncode, proc.stderr))
     try:
-        comparer_json(proc_json.stdout.decode("utf-8"), entree, sep, signaler)
+        comparer_json(proc_json.stdout.decode("utf-8"), entree, attendus, signaler)
     except UnicodeDecodeError as e:
         signaler("sortie JSON du programme pas en UTF-8 valide : %s" % e)
 

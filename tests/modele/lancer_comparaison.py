@@ -2,7 +2,8 @@
 """Vérifie le modèle sur ses exemples connus, puis compare le traitement par
 lot du programme au modèle sur plusieurs corpus générés.
 
-  python3 lancer_comparaison.py [--lanceur COMMANDE] BINAIRE DOSSIER [NB_LIGNES]
+  python3 lancer_comparaison.py [--lanceur COMMANDE] [--cache DOSSIER] BINAIRE DOSSIER
+        [NB_LIGNES]
 
 DOSSIER reçoit les corpus (créé au besoin). NB_LIGNES (200000 par défaut)
 est la taille du corpus principal ; les variantes de séparateur, d'ordre des
@@ -13,6 +14,10 @@ Un programme construit pour un autre système passe par un émulateur,
   --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu"
 Chaque corpus est aussi comparé en JSON, et avec 2, 3, 8 tâches et autant
 que de cœurs contre une seule.
+--cache garde dans un dossier ce que rend le modèle pour chaque corpus, sous
+une clé faite de ses sources et des entrées : les constructions suivantes
+(format logiciel, autres systèmes) qui comparent les mêmes corpus le
+relisent au lieu de le recalculer.
 Code de sortie : 0 si le modèle passe ses exemples et que toutes les
 comparaisons sont identiques, 1 sinon.
 """
@@ -44,9 +49,9 @@ VARIANTES = [
 
 def main(argv):
     argv = list(argv)
-    lanceur = []
-    if len(argv) > 2 and argv[1] == "--lanceur":
-        lanceur = ["--lanceur=" + argv[2]]
+    transmises = []
+    while len(argv) > 2 and argv[1] in ("--lanceur", "--cache"):
+        transmises.append(argv[1] + "=" + argv[2])
         del argv[1:3]
     if len(argv) < 3:
         print(__doc__)
@@ -66,7 +71,7 @@ def main(argv):
         generer_corpus.main(["generer_corpus", corpus, str(n)] + options)
         sys.stdout.flush()
         if comparer.main(["comparer", binaire, corpus, "--taches", "2,3,8,auto"] +
-                         lanceur) != 0:
+                         transmises) != 0:
             echec = True
         sys.stdout.flush()
     return 1 if echec else 0

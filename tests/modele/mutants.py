@@ -17,7 +17,7 @@ import modele as m
 
 
 def lignes_du_corpus(chemin, nb):
-    sep = comparer.separateur_de(chemin)
+    sep = comparer.separateur_de(chemin, comparer.encodage_de(chemin))
     with open(chemin, encoding="utf-8", newline="") as f:
         lignes = list(csv.reader(f, delimiter=sep))
     entete = lignes[0]
