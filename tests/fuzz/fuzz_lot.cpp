@@ -428,9 +428,9 @@ Attendu Calcule(const pension::TSaisie& saisie, char separateur) {
     // are read.
     if (refusee != Entree::SMB5A) {
         if (pension::LireNombre(saisie.SMB5A) < 0)
-            return {{}, Negatif("SMB5A", saisie.SMB5A)};
+            return {{}, 0, Negatif("SMB5A", saisie.SMB5A)};
         if (refusee != Entree::NBA && pension::LireEntier(saisie.NBA) < 0)
-            return {{}, Negatif("NBA", saisie.NBA)};
+            return {{}, 0, Negatif("NBA", saisie.NBA)};
     }
     if (refusee != Entree::SMB5A && refusee != Entree::NBA) {
         auto code = HorsSens(saisie.SF, 4,
