@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, in seven parts:
-#   1. the optimised build, as users get it: every test;
+#   1. the release build, as users get it (hardened, with the manual pages):
+#      every test; the packages of part 5 are made from this same build;
 #   2. the software extended format (portable form, as MSVC compiles it):
 #      the engine tests, the command-line tests and the model comparison;
 #   3. AddressSanitizer and UndefinedBehaviorSanitizer: the engine, the
@@ -17,7 +18,8 @@
 # Every part runs even when an earlier one fails; the summary gives the time
 # and the outcome of each, and the status is 0 only when all passed.
 #
-# With arguments, only the first part runs, and the arguments go to ctest:
+# With arguments, only the first part runs, on the development build (dev),
+# and the arguments go to ctest:
 #   bash scripts/tester.sh -L calcul
 #   bash scripts/tester.sh -L "cli|modele"
 # Tests chosen by label (-L REGEX, --label-regex REGEX) get only what they
@@ -27,7 +29,11 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/installer-dependances.sh tests || exit 1
+if [ $# -eq 0 ]; then
+  bash scripts/installer-dependances.sh paquets || exit 1
+else
+  bash scripts/installer-dependances.sh tests || exit 1
+fi
 
 source scripts/parties.sh
 source scripts/etiquettes.sh
@@ -35,11 +41,16 @@ source scripts/etiquettes.sh
 mapfile -t regex < <(regex_etiquettes "$@")
 if [ ${#regex[@]} -gt 0 ]; then
   partie "construction pour -L ${regex[*]} (dev)" construire_etiquettes dev "${regex[@]}"
-else
+  partie "tests (dev)" ctest --preset dev -j 2 "$@"
+elif [ $# -gt 0 ]; then
   partie "construction optimisée (dev)" construire dev
   partie "cibles des étiquettes (dev)" verifier_cibles build/dev
+  partie "tests (dev)" ctest --preset dev -j 2 "$@"
+else
+  partie "construction distribuée (release)" construire release
+  partie "cibles des étiquettes (release)" verifier_cibles build/release
+  partie "tests (release)" ctest --preset release -j 2
 fi
-partie "tests (dev)" ctest --preset dev -j 2 "$@"
 if [ $# -eq 0 ]; then
   partie "construction format logiciel (logiciel)" construire logiciel
   partie "tests calcul, présentation, cli et modèle (logiciel)" ctest --preset logiciel -j 2 -L "calcul|presentation|cli|modele"
