@@ -63,6 +63,9 @@ const std::vector<TCommande> TableCommandes = {
              "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 \\\n"
              "      --allocation 1 --enfants 6\n"
              "  calcul-pension-cli lot cas.csv > resultats.csv\n"
+             "  calcul-pension-cli bareme --salaire-de 20000 --salaire-a 60000 --pas 500 \\\n"
+             "      --annees 32 > bareme.csv\n"
+             "  calcul-pension-cli cible --net 30000 --annees 32\n"
              "  calcul-pension-cli modele > cas.csv\n"
              "Une valeur qui ressemble à une option s'écrit avec « = » : --salaire=-h"},
     {.commande = Commande::Calcul,
@@ -128,7 +131,8 @@ const std::vector<TCommande> TableCommandes = {
              "  calcul-pension-cli bareme --salaire-de 20000 --salaire-a 60000 --pas 500 \\\n"
              "      --annees 32 > bareme.csv\n"
              "  calcul-pension-cli bareme --annees-de 5 --annees-a 40 --salaire 40000\n"
-             "  calcul-pension-cli bareme --salaire-de 0 --salaire-a 100000 --annees 32 --seuils",
+             "  calcul-pension-cli bareme --salaire-de 0 --salaire-a 100000 --annees 32 \\\n"
+             "      --seuils",
      .statuts = StatutsBareme},
     {.commande = Commande::Cible,
      .nom = "cible",
