@@ -12,7 +12,8 @@ Un programme construit pour un autre système passe par un émulateur,
 --lanceur, écrit comme dans un shell :
   --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu"
 Chaque corpus est aussi comparé en JSON, et avec 2, 3, 8 tâches et autant
-que de cœurs contre une seule.
+que de cœurs contre une seule. Puis les barèmes et les nets visés du
+programme (bareme, cible) sont comparés à ceux du modèle (etsi.py).
 Code de sortie : 0 si le modèle passe ses exemples et que toutes les
 comparaisons sont identiques, 1 sinon.
 """
@@ -24,6 +25,7 @@ ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, ICI)
 
 import comparer  # noqa: E402
+import etsi  # noqa: E402
 import generer_corpus  # noqa: E402
 import modele  # noqa: E402
 
@@ -69,6 +71,10 @@ def main(argv):
                          lanceur) != 0:
             echec = True
         sys.stdout.flush()
+    print("== barèmes et nets visés")
+    if etsi.main(["etsi"] + (["--lanceur", lanceur[0].split("=", 1)[1]] if lanceur else []) +
+                 [binaire]) != 0:
+        echec = True
     return 1 if echec else 0
 
 
