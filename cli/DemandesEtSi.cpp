@@ -129,8 +129,7 @@ std::variant<TDemandeBareme, std::string> LireBareme(const TDemande& d) {
     }
     // The fixed inputs, with the first point.
     TSaisie premier = b.saisie;
-    const std::string texte =
-        salaire ? TexteCentimes(b.de, separateur) : std::to_string(b.de);
+    const std::string texte = salaire ? TexteCentimes(b.de, separateur) : std::to_string(b.de);
     (salaire ? premier.SMB5A : premier.NBA) = texte;
     if (auto refus = RefusNegatif(premier))
         return std::move(*refus);

@@ -140,7 +140,8 @@ const std::vector<TCommande> TableCommandes = {
                     "un montant donné, et affiche les dix résultats de ce cas",
      .pied = "La première ligne donne le mensuel moyen trouvé, les dix suivantes les résultats "
              "comme calcul les affiche ; avec --format json, l'objet de « calcul --format "
-             "json » de ce cas, complété du net visé et de la phrase du résultat. Le net ne monte pas partout avec le mensuel moyen (il "
+             "json » de ce cas, complété du net visé et de la phrase du résultat. Le net ne monte "
+             "pas partout avec le mensuel moyen (il "
              "baisse à certains seuils) : le montant trouvé est le plus bas de tous ceux qui "
              "l'atteignent, et le centime d'en dessous ne l'atteint pas.\n" +
              PhraseStatuts(StatutsCible) +
@@ -254,8 +255,8 @@ const std::vector<TOption> TableOptions = {
      .nature = Nature::Valeur,
      .nomValeur = "TEXTE",
      .description = "Mensuel moyen des bruts des 5 années, tel qu'on le tape (point décimal, "
-                    "ou virgule avec " + std::string(OptionDecimale) + " " +
-                    std::string(DecimaleVirgule) + ")",
+                    "ou virgule avec " +
+                    std::string(OptionDecimale) + " " + std::string(DecimaleVirgule) + ")",
      .obligatoire = true},
     {.commande = Commande::Calcul,
      .nom = "--annees",
@@ -389,8 +390,7 @@ const std::vector<TOption> TableOptions = {
      .defaut = NomsChamps[static_cast<std::size_t>(Champ::NetM)],
      .possibles = {NomsChamps[static_cast<std::size_t>(Champ::NetM)],
                    NomsChamps[static_cast<std::size_t>(Champ::NetMAF)]}},
-    OptionTexte(Commande::Cible, "--annees", "Nombre d'années de travail, tel qu'on le tape",
-                true),
+    OptionTexte(Commande::Cible, "--annees", "Nombre d'années de travail, tel qu'on le tape", true),
     OptionSituation(Commande::Cible),
     OptionAllocation(Commande::Cible),
     OptionEnfants(Commande::Cible),

@@ -691,27 +691,49 @@ TEST_P(BaremeLu, DonneSonBalayage) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BaremeLu,
     ::testing::Values(
-        CasBareme{"Salaire",
-                  {"--salaire-de", "20000", "--salaire-a", "60000", "--pas", "500", "--annees",
-                   "32"},
-                  Variable::Salaire, 2'000'000, 6'000'000, 50'000},
+        CasBareme{
+            "Salaire",
+            {"--salaire-de", "20000", "--salaire-a", "60000", "--pas", "500", "--annees", "32"},
+            Variable::Salaire,
+            2'000'000,
+            6'000'000,
+            50'000},
         CasBareme{"SalaireAuCentime",
                   {"--salaire-de", "0.01", "--salaire-a", "1.5", "--pas", ".01", "--annees", "1"},
-                  Variable::Salaire, 1, 150, 1},
+                  Variable::Salaire,
+                  1,
+                  150,
+                  1},
         CasBareme{"SalaireVirgule",
-                  {"--salaire-de", "20000,5", "--salaire-a", "20001", "--pas", "0,25",
-                   "--annees", "32", "--decimale", "virgule", "--format", "json"},
-                  Variable::Salaire, 2'000'050, 2'000'100, 25, false, true},
+                  {"--salaire-de", "20000,5", "--salaire-a", "20001", "--pas", "0,25", "--annees",
+                   "32", "--decimale", "virgule", "--format", "json"},
+                  Variable::Salaire,
+                  2'000'050,
+                  2'000'100,
+                  25,
+                  false,
+                  true},
         // The years sweep steps by one year unless told otherwise.
         CasBareme{"Annees",
                   {"--annees-de", "5", "--annees-a", "40", "--salaire", "40000"},
-                  Variable::Annees, 5, 40, 1},
-        CasBareme{"AnneesPas", {"--annees-de", "5", "--annees-a", "40", "--pas", "5", "--salaire", "x"},
-                  Variable::Annees, 5, 40, 5},
+                  Variable::Annees,
+                  5,
+                  40,
+                  1},
+        CasBareme{"AnneesPas",
+                  {"--annees-de", "5", "--annees-a", "40", "--pas", "5", "--salaire", "x"},
+                  Variable::Annees,
+                  5,
+                  40,
+                  5},
         // The thresholds read the bounds alone.
         CasBareme{"Seuils",
                   {"--salaire-de", "0", "--salaire-a", "1000000000", "--annees", "32", "--seuils"},
-                  Variable::Salaire, 0, 100'000'000'000, 1, true}));
+                  Variable::Salaire,
+                  0,
+                  100'000'000'000,
+                  1,
+                  true}));
 
 struct CasRefusBareme {
     const char* nom;
@@ -754,21 +776,25 @@ std::vector<std::string> Et(std::vector<std::string> a, const std::vector<std::s
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BaremeRefuse,
     ::testing::Values(
-        CasRefusBareme{"Aucun", {"--annees", "32"},
+        CasRefusBareme{"Aucun",
+                       {"--annees", "32"},
                        "indiquez --salaire-de et --salaire-a (avec --annees), ou --annees-de et "
                        "--annees-a (avec --salaire)"},
         CasRefusBareme{"LesDeux", Et(Sal, {"--annees-de", "5", "--pas", "1", "--annees", "3"}),
                        "un barème fait varier le mensuel moyen (--salaire-de, --salaire-a) ou "
                        "le nombre d'années (--annees-de, --annees-a), pas les deux"},
-        CasRefusBareme{"FinManquante", {"--salaire-de", "1", "--pas", "1", "--annees", "3"},
+        CasRefusBareme{"FinManquante",
+                       {"--salaire-de", "1", "--pas", "1", "--annees", "3"},
                        "l'option --salaire-a est obligatoire avec --salaire-de"},
-        CasRefusBareme{"DebutManquant", {"--annees-a", "10", "--salaire", "3"},
+        CasRefusBareme{"DebutManquant",
+                       {"--annees-a", "10", "--salaire", "3"},
                        "l'option --annees-de est obligatoire avec --annees-a"},
         CasRefusBareme{"AnneesManquantes", Et(Sal, {"--pas", "1"}),
                        "l'option --annees est obligatoire avec --salaire-de"},
         CasRefusBareme{"PasManquant", Et(Sal, {"--annees", "32"}),
                        "l'option --pas est obligatoire avec --salaire-de"},
-        CasRefusBareme{"EntreeBalayeeDonnee", Et(Sal, {"--pas", "1", "--annees", "3", "--salaire", "5"}),
+        CasRefusBareme{"EntreeBalayeeDonnee",
+                       Et(Sal, {"--pas", "1", "--annees", "3", "--salaire", "5"}),
                        "l'option --salaire ne va pas avec --salaire-de : c'est l'entrée que le "
                        "barème fait varier"},
         CasRefusBareme{"SeuilsDesAnnees",
@@ -777,32 +803,42 @@ INSTANTIATE_TEST_SUITE_P(
         // The bounds and the step, refused by the model's own words.
         CasRefusBareme{"PasSousLeCentime", Et(Sal, {"--pas", "0.005", "--annees", "32"}),
                        "--pas : '0.005' n'est pas un montant au centime près"},
-        CasRefusBareme{"BorneNonNumerique", {"--salaire-de", "abc", "--salaire-a", "1", "--pas", "1", "--annees", "1"},
+        CasRefusBareme{"BorneNonNumerique",
+                       {"--salaire-de", "abc", "--salaire-a", "1", "--pas", "1", "--annees", "1"},
                        "--salaire-de : 'abc' n'est pas une valeur en virgule flottante correcte"},
-        CasRefusBareme{"BorneNegative", Et({"--salaire-de", "-5", "--salaire-a", "1"}, {"--pas", "1", "--annees", "1"}),
-                       "--salaire-de : '-5' n'est pas compris entre 0.00 et 1000000000.00"},
+        CasRefusBareme{
+            "BorneNegative",
+            Et({"--salaire-de", "-5", "--salaire-a", "1"}, {"--pas", "1", "--annees", "1"}),
+            "--salaire-de : '-5' n'est pas compris entre 0.00 et 1000000000.00"},
         CasRefusBareme{"PasNul", Et(Sal, {"--pas", "0", "--annees", "32"}),
                        "Le pas du balayage doit être supérieur à zéro."},
         CasRefusBareme{"DebutApresFin",
                        {"--salaire-de", "2", "--salaire-a", "1", "--pas", "1", "--annees", "1"},
                        "Le début du balayage dépasse sa fin."},
-        CasRefusBareme{"TropDePoints",
-                       {"--salaire-de", "0", "--salaire-a", "1000000", "--pas", "0.01", "--annees", "1"},
-                       "Le balayage compterait 100000001 points ; il en compte au plus 100000."},
-        CasRefusBareme{"AnneesHorsListe", {"--annees-de", "4", "--annees-a", "9", "--salaire", "5"},
+        CasRefusBareme{
+            "TropDePoints",
+            {"--salaire-de", "0", "--salaire-a", "1000000", "--pas", "0.01", "--annees", "1"},
+            "Le balayage compterait 100000001 points ; il en compte au plus 100000."},
+        CasRefusBareme{"AnneesHorsListe",
+                       {"--annees-de", "4", "--annees-a", "9", "--salaire", "5"},
                        "Le nombre d'années balayé doit être compris entre 5 et 40."},
-        CasRefusBareme{"AnneesNonEntieres", {"--annees-de", "5.5", "--annees-a", "9", "--salaire", "5"},
+        CasRefusBareme{"AnneesNonEntieres",
+                       {"--annees-de", "5.5", "--annees-a", "9", "--salaire", "5"},
                        "--annees-de : '5.5' n'est pas une valeur entière correcte"},
-        CasRefusBareme{"VirguleSansOption", Et({"--salaire-de", "1,5", "--salaire-a", "2"}, {"--pas", "1", "--annees", "1"}),
-                       "--salaire-de : '1,5' n'est pas une valeur en virgule flottante correcte"},
+        CasRefusBareme{
+            "VirguleSansOption",
+            Et({"--salaire-de", "1,5", "--salaire-a", "2"}, {"--pas", "1", "--annees", "1"}),
+            "--salaire-de : '1,5' n'est pas une valeur en virgule flottante correcte"},
         // A negative value of the fixed inputs, as "calcul" refuses it.
         CasRefusBareme{"AnneesNegatives", Et(Sal, {"--pas", "1", "--annees", "-3"}),
                        "--annees : la valeur '-3' ne peut pas être négative"},
-        CasRefusBareme{"SalaireNegatif", {"--annees-de", "5", "--annees-a", "9", "--salaire", "-1"},
+        CasRefusBareme{"SalaireNegatif",
+                       {"--annees-de", "5", "--annees-a", "9", "--salaire", "-1"},
                        "--salaire : la valeur '-1' ne peut pas être négative"},
-        CasRefusBareme{"EnfantsNegatifs",
-                       Et(Sal, {"--pas", "1", "--annees", "3", "--allocation", "1", "--enfants", "-2"}),
-                       "--enfants : la valeur '-2' ne peut pas être négative"},
+        CasRefusBareme{
+            "EnfantsNegatifs",
+            Et(Sal, {"--pas", "1", "--annees", "3", "--allocation", "1", "--enfants", "-2"}),
+            "--enfants : la valeur '-2' ne peut pas être négative"},
         // The reading of the command line's own rules, for the command.
         CasRefusBareme{"FormatInconnu", Et(Sal, {"--format", "texte"}),
                        "--format : 'texte' n'est pas une valeur possible (csv, json)",
@@ -822,7 +858,8 @@ TEST(Cible, LitSesOptions) {
     EXPECT_EQ(d.valeur("--decimale"), "point");
     const TDemande maf = Analyser({"cible", "--net", "1", "--annees", "1", "--sur", "NetMAF"});
     EXPECT_EQ(maf.valeur("--sur"), "NetMAF");
-    for (const auto& [mots, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+    for (const auto& [mots, message] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"cible", "--annees", "32"}, "l'option --net est obligatoire"},
              {{"cible", "--net", "1"}, "l'option --annees est obligatoire"},
              {{"cible", "--net", "1", "--annees", "1", "--sur", "SalP"},
