@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Affichage.h"
+#include "DemandesEtSi.h"
 #include "Explication.h"
 #include "Indices.h"
 #include "Json.h"
@@ -27,6 +28,13 @@ std::string Json(const TSaisie& saisie, const TAffichage& a, bool detail) {
 
 } // namespace
 
+void EcrireLignesResultats(const TAffichage& a) {
+    for (const Champ c : OrdreAffichage) {
+        if (a.ecrit(c))
+            std::cout << LibellesChamps[static_cast<std::size_t>(c)] << ' ' << a.texte(c) << '\n';
+    }
+}
+
 int ExecuterCalcul(const TDemande& demande) {
     TSaisie saisie;
     saisie.SMB5A = demande.valeur("--salaire");
@@ -48,26 +56,14 @@ int ExecuterCalcul(const TDemande& demande) {
     if (demande.valeur("--format") == "json") {
         std::cout << Json(saisie, a, detail) << '\n';
     } else {
-        for (const Champ c : OrdreAffichage) {
-            if (a.ecrit(c))
-                std::cout << LibellesChamps[static_cast<std::size_t>(c)] << ' ' << a.texte(c)
-                          << '\n';
-        }
+        EcrireLignesResultats(a);
         if (detail && a.calcul)
             std::cout << '\n' << TexteExplication(a.calcul->etapes);
     }
     if (!a.erreur.empty()) {
         // The engine's message, after the option whose text it refuses, with
         // the hints for a refused average gross.
-        std::string message;
-        if (const auto option = OptionDe(a.entreeRefusee)) {
-            message = *option;
-            message += " : ";
-        }
-        message += a.erreur;
-        if (a.entreeRefusee == Entree::SMB5A)
-            message += IndicesMontant(saisie.SMB5A, saisie.separateur, true).texte;
-        Signaler(message);
+        Signaler(MessageRefus(a, saisie.SMB5A, saisie.separateur));
         return SortieEchec;
     }
     return SortieSucces;

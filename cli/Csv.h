@@ -176,6 +176,10 @@ bool DecouperLigne(std::string_view ligne, char separateur, Enregistrement& cham
 // Appends a field, quoted when a reader could otherwise misread it.
 void EcrireChamp(std::string& sortie, std::string_view champ, char separateur);
 
+// The end of the lines of the files the program writes of itself (the
+// template of a file of cases, a sweep), as a spreadsheet writes them.
+inline constexpr std::string_view FinLigneEcrite = "\r\n";
+
 // The same in pieces, for a field too long to be held whole on its way out:
 // whether it is quoted, then each piece of its text, its quotes doubled,
 // between the quotes that the caller writes.

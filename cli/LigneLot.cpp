@@ -1,6 +1,7 @@
 #include "LigneLot.h"
 
 #include "Bareme.h"
+#include "Csv.h"
 #include "Indices.h"
 #include "TextesNombres.h"
 
@@ -43,27 +44,54 @@ void CalculerLigne(const TEntreesLigne& e, const TOptionsLigne& o, TLigneCalcule
     CalculerAffichage(saisie, ligne.affichage, o.detail, o.explication);
 
     TAffichage& a = ligne.affichage;
-    ligne.erreur.clear();
-    ligne.virguleRefusee = false;
-    if (a.entreeRefusee != Entree::Aucune) {
-        // A refused text is named by its column, as the header names it.
-        ligne.erreur = NomEntree(a.entreeRefusee);
-        ligne.erreur += " : ";
-        ligne.erreur += a.erreur;
-        if (a.entreeRefusee == Entree::SMB5A && !a.valeurNegative) {
-            const TIndices indices = IndicesMontant(e.SMB5A, o.decimale, o.suggererVirgule);
-            ligne.erreur += indices.texte;
-            ligne.virguleRefusee = indices.virgule;
-        }
-    } else {
-        ligne.erreur = a.erreur; // a failure of the calculation names no column
-    }
+    ligne.virguleRefusee = ErreurLigne(a, e.SMB5A, o, ligne.erreur);
     if (!o.detail)
         return;
     if (a.calcul)
         EcrireDetail(ligne, o.decimale);
     else
         ligne.detail.fill({});
+}
+
+bool ErreurLigne(const TAffichage& a, std::string_view SMB5A, const TOptionsLigne& o,
+                 std::string& erreur) {
+    erreur.clear();
+    if (a.entreeRefusee == Entree::Aucune) {
+        erreur = a.erreur; // a failure of the calculation names no column
+        return false;
+    }
+    // A refused text is named by its column, as the header names it.
+    erreur = NomEntree(a.entreeRefusee);
+    erreur += " : ";
+    erreur += a.erreur;
+    if (a.entreeRefusee != Entree::SMB5A || a.valeurNegative)
+        return false;
+    const TIndices indices = IndicesMontant(SMB5A, o.decimale, o.suggererVirgule);
+    erreur += indices.texte;
+    return indices.virgule;
+}
+
+void AjouterNomsResultats(std::string& out, char sep, bool detail) {
+    for (const Champ c : OrdreAffichage) {
+        out += sep;
+        out += NomsChamps[static_cast<std::size_t>(c)];
+    }
+    out += sep;
+    out += ColonneErreur;
+    if (detail) {
+        for (const std::string_view nom : ColonnesDetail) {
+            out += sep;
+            out += nom;
+        }
+    }
+}
+
+void AjouterResultats(std::string& out, const TAffichage& a, char sep) {
+    for (const Champ c : OrdreAffichage) {
+        out += sep;
+        if (a.ecrit(c))
+            csv::EcrireChamp(out, a.texte(c), sep);
+    }
 }
 
 TLigneCalculee CalculerLigne(const TEntreesLigne& entrees, const TOptionsLigne& options) {

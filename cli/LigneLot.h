@@ -72,4 +72,18 @@ void CalculerLigne(const TEntreesLigne& entrees, const TOptionsLigne& options,
                    TLigneCalculee& ligne);
 TLigneCalculee CalculerLigne(const TEntreesLigne& entrees, const TOptionsLigne& options);
 
+// The error of a row computed as `a`, as CalculerLigne writes it in the
+// error column: a refused text after its column's name, with the hints of a
+// refused average gross (`SMB5A`, its text); whether those hints hold the
+// decimal comma's.
+bool ErreurLigne(const TAffichage& a, std::string_view SMB5A, const TOptionsLigne& options,
+                 std::string& erreur);
+
+// The pieces of a row of results that the batch and the sweeps write alike,
+// each field after the separator `sep`: the names of the result columns in
+// the window's order, then the error column's (and, with `detail`, the
+// detail columns'); a row's ten result texts (empty where not written).
+void AjouterNomsResultats(std::string& sortie, char sep, bool detail);
+void AjouterResultats(std::string& sortie, const TAffichage& a, char sep);
+
 } // namespace pension

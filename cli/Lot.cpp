@@ -264,18 +264,7 @@ void EcrireEnTete(Sortie& sortie, const EnTete& e, bool detail) {
     if (e.bom)
         out += Bom;
     EcrireChamps(sortie, e.champs, 0, e.champs.nbChamps, sep);
-    for (const Champ c : OrdreAffichage) {
-        out += sep;
-        out += NomsChamps[static_cast<std::size_t>(c)];
-    }
-    out += sep;
-    out += ColonneErreur;
-    if (detail) {
-        for (const std::string_view nom : ColonnesDetail) {
-            out += sep;
-            out += nom;
-        }
-    }
+    AjouterNomsResultats(out, sep, detail);
     out += e.finLigne;
 }
 
@@ -285,11 +274,7 @@ void EcrireEnTete(Sortie& sortie, const EnTete& e, bool detail) {
 // refused text, which may be as long as a field.
 void EcrireResultats(Sortie& sortie, const TLigneCalculee& l, bool detail, char sep) {
     std::string& out = sortie.tampon();
-    for (const Champ c : OrdreAffichage) {
-        out += sep;
-        if (l.affichage.ecrit(c))
-            csv::EcrireChamp(out, l.affichage.texte(c), sep);
-    }
+    AjouterResultats(out, l.affichage, sep);
     out += sep;
     if (l.erreur.size() > Sortie::TailleVidage)
         sortie.champ(l.erreur, sep);

@@ -11,7 +11,7 @@ namespace pension {
 
 namespace {
 
-constexpr std::string_view FinLigne = "\r\n";
+constexpr std::string_view FinLigne = csv::FinLigneEcrite;
 
 // "SF (Situation Familiale) : 0 Célibataire, ...": a coded input, the title
 // of its group in the window and its meanings.

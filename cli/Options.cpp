@@ -3,6 +3,7 @@
 #include "Codes.h"
 #include "Colonnes.h"
 #include "Encodage.h"
+#include "EtSi.h"
 #include "Lot.h"
 
 namespace pension {
@@ -20,6 +21,18 @@ const std::vector<TStatut> StatutsLot = {
     {1, "si une ligne est mal formée"},
     {2, "pour une commande mal formée, un fichier illisible ou un en-tête inutilisable "
         "(colonnes manquantes, ou qu'on ne peut départager)"},
+};
+const std::vector<TStatut> StatutsBareme = {
+    {0, "si le barème est écrit"},
+    {1, "si un texte est refusé (message sur la sortie d'erreur ; les lignes sont écrites, "
+        "avec l'erreur dans la colonne Erreur)"},
+    {2, "pour une commande mal formée, des bornes ou un pas refusés, ou une valeur négative"},
+};
+const std::vector<TStatut> StatutsCible = {
+    {0, "si le net visé est atteint"},
+    {1, "si un texte est refusé ou si aucun mensuel moyen ne donne le net visé (message sur la "
+        "sortie d'erreur, rien sur la sortie standard)"},
+    {2, "pour une commande mal formée ou une valeur négative"},
 };
 const std::vector<TStatut> StatutsModele = {
     {0, "si le modèle est écrit"},
@@ -50,6 +63,9 @@ const std::vector<TCommande> TableCommandes = {
              "  calcul-pension-cli calcul --salaire 60000 --annees 40 --situation 2 \\\n"
              "      --allocation 1 --enfants 6\n"
              "  calcul-pension-cli lot cas.csv > resultats.csv\n"
+             "  calcul-pension-cli bareme --salaire-de 20000 --salaire-a 60000 --pas 500 \\\n"
+             "      --annees 32 > bareme.csv\n"
+             "  calcul-pension-cli cible --net 30000 --annees 32\n"
              "  calcul-pension-cli modele > cas.csv\n"
              "Une valeur qui ressemble à une option s'écrit avec « = » : --salaire=-h"},
     {.commande = Commande::Calcul,
@@ -92,6 +108,49 @@ const std::vector<TCommande> TableCommandes = {
              "  calcul-pension-cli lot cas.csv > resultats.csv\n"
              "  calcul-pension-cli lot --colonne SMB5A=\"Salaire moyen\" cas.csv",
      .statuts = StatutsLot},
+    {.commande = Commande::Bareme,
+     .nom = "bareme",
+     .description = "Calcule une suite de cas où varie le mensuel moyen (ou le nombre "
+                    "d'années), les autres entrées fixes, et écrit une ligne CSV par cas, "
+                    "avec les colonnes de lot et le taux marginal",
+     .pied = "Les points vont de --salaire-de à --salaire-a de --pas en --pas (la borne de fin "
+             "seulement si elle tombe sur un pas), ou de --annees-de à --annees-a. Les colonnes "
+             "sont celles d'une sortie de lot : SMB5A, NBA, SF, AllFam, NbrEnf, les dix "
+             "résultats, Erreur, puis TauxMarginal : la part de chaque unité de mensuel moyen "
+             "en plus qui passe dans le Mensuel Retraite Net depuis le point d'avant (vide au "
+             "premier point et pour un barème des années). Celui du net avec l'allocation "
+             "serait le même : l'allocation ne dépend pas du mensuel moyen. Les champs sont "
+             "séparés par des virgules, par des points-virgules avec --decimale virgule, comme "
+             "le lit un tableur français.\n"
+             "Avec --seuils, au lieu des points : les seuils où une règle du calcul change "
+             "(montant, genre, libellé), les zones où le net est constant ou baisse, et les "
+             "chutes du net avec leur baisse, entre --salaire-de et --salaire-a.\n" +
+             PhraseStatuts(StatutsBareme) +
+             "\n"
+             "Exemples :\n"
+             "  calcul-pension-cli bareme --salaire-de 20000 --salaire-a 60000 --pas 500 \\\n"
+             "      --annees 32 > bareme.csv\n"
+             "  calcul-pension-cli bareme --annees-de 5 --annees-a 40 --salaire 40000\n"
+             "  calcul-pension-cli bareme --salaire-de 0 --salaire-a 100000 --annees 32 \\\n"
+             "      --seuils",
+     .statuts = StatutsBareme},
+    {.commande = Commande::Cible,
+     .nom = "cible",
+     .description = "Cherche le mensuel moyen le plus bas, au centime près, dont le net atteint "
+                    "un montant donné, et affiche les dix résultats de ce cas",
+     .pied = "La première ligne donne le mensuel moyen trouvé, les dix suivantes les résultats "
+             "comme calcul les affiche ; avec --format json, l'objet de « calcul --format "
+             "json » de ce cas, complété du net visé et de la phrase du résultat. Le net ne monte "
+             "pas partout avec le mensuel moyen (il "
+             "baisse à certains seuils) : le montant trouvé est le plus bas de tous ceux qui "
+             "l'atteignent, et le centime d'en dessous ne l'atteint pas.\n" +
+             PhraseStatuts(StatutsCible) +
+             "\n"
+             "Exemples :\n"
+             "  calcul-pension-cli cible --net 30000 --annees 32\n"
+             "  calcul-pension-cli cible --net 35000 --sur NetMAF --annees 40 --situation 2 \\\n"
+             "      --allocation 1 --enfants 3 --format json",
+     .statuts = StatutsCible},
     {.commande = Commande::Modele,
      .nom = "modele",
      .description = "Écrit un modèle de fichier de cas : l'en-tête, deux exemples et le sens "
@@ -129,6 +188,60 @@ TOption OptionAide(Commande commande) {
             .description = "Affiche cette aide et quitte"};
 }
 
+// The inputs of a case other than the average gross and the years, the same
+// for every command that calculates.
+TOption OptionSituation(Commande commande) {
+    return {.commande = commande,
+            .nom = "--situation",
+            .nature = Nature::Valeur,
+            .nomValeur = "N",
+            .description = "Situation familiale : " + std::string(SensSituation),
+            .defaut = "1",
+            .refus = RefusSituation};
+}
+TOption OptionAllocation(Commande commande) {
+    return {.commande = commande,
+            .nom = "--allocation",
+            .nature = Nature::Valeur,
+            .nomValeur = "N",
+            .description = "Allocation familiale : " + std::string(SensAllocation),
+            .defaut = "0",
+            .refus = RefusAllocation};
+}
+TOption OptionEnfants(Commande commande) {
+    return {.commande = commande,
+            .nom = "--enfants",
+            .nature = Nature::Valeur,
+            .nomValeur = "TEXTE",
+            .description = "Nombre d'enfants, lu seulement avec l'allocation",
+            .defaut = "0"};
+}
+
+// The decimal separator of a command that reads amounts (`lus`: what is read
+// with it) and writes them.
+TOption OptionVirgule(Commande commande, std::string_view lus) {
+    return {.commande = commande,
+            .nom = OptionDecimale,
+            .nature = Nature::Valeur,
+            .description = "point (par défaut) ou virgule : avec virgule, " + std::string(lus) +
+                           " avec la virgule décimale (40000,50) et les montants et taux "
+                           "s'écrivent avec elle (31824,40 ; 62,5%), comme dans un tableur "
+                           "français",
+            .defaut = DecimalePoint,
+            .possibles = {DecimalePoint, DecimaleVirgule}};
+}
+
+// An option of "bareme" or "cible" that takes a text.
+TOption OptionTexte(Commande commande, std::string_view nom, std::string description,
+                    bool obligatoire = false) {
+    return {.commande = commande,
+            .nom = nom,
+            .nature = Nature::Valeur,
+            .nomValeur = "TEXTE",
+            .description = std::move(description),
+            .obligatoire = obligatoire};
+}
+
 const std::vector<TOption> TableOptions = {
     OptionAide(Commande::Programme),
     {.commande = Commande::Programme,
@@ -142,8 +255,8 @@ const std::vector<TOption> TableOptions = {
      .nature = Nature::Valeur,
      .nomValeur = "TEXTE",
      .description = "Mensuel moyen des bruts des 5 années, tel qu'on le tape (point décimal, "
-                    "ou virgule avec " + std::string(OptionDecimale) + " " +
-                    std::string(DecimaleVirgule) + ")",
+                    "ou virgule avec " +
+                    std::string(OptionDecimale) + " " + std::string(DecimaleVirgule) + ")",
      .obligatoire = true},
     {.commande = Commande::Calcul,
      .nom = "--annees",
@@ -151,26 +264,9 @@ const std::vector<TOption> TableOptions = {
      .nomValeur = "TEXTE",
      .description = "Nombre d'années de travail, tel qu'on le tape",
      .obligatoire = true},
-    {.commande = Commande::Calcul,
-     .nom = "--situation",
-     .nature = Nature::Valeur,
-     .nomValeur = "N",
-     .description = "Situation familiale : " + std::string(SensSituation),
-     .defaut = "1",
-     .refus = RefusSituation},
-    {.commande = Commande::Calcul,
-     .nom = "--allocation",
-     .nature = Nature::Valeur,
-     .nomValeur = "N",
-     .description = "Allocation familiale : " + std::string(SensAllocation),
-     .defaut = "0",
-     .refus = RefusAllocation},
-    {.commande = Commande::Calcul,
-     .nom = "--enfants",
-     .nature = Nature::Valeur,
-     .nomValeur = "TEXTE",
-     .description = "Nombre d'enfants, lu seulement avec l'allocation",
-     .defaut = "0"},
+    OptionSituation(Commande::Calcul),
+    OptionAllocation(Commande::Calcul),
+    OptionEnfants(Commande::Calcul),
     {.commande = Commande::Calcul,
      .nom = "--detail",
      .nature = Nature::Drapeau,
@@ -182,14 +278,7 @@ const std::vector<TOption> TableOptions = {
                     "les entrées, les résultats, l'erreur et, avec --detail, les étapes",
      .defaut = "texte",
      .possibles = {"texte", "json"}},
-    {.commande = Commande::Calcul,
-     .nom = OptionDecimale,
-     .nature = Nature::Valeur,
-     .description = "point (par défaut) ou virgule : avec virgule, --salaire se lit avec la "
-                    "virgule décimale (40000,50) et les montants et taux s'écrivent avec "
-                    "elle (31824,40 ; 62,5%), comme dans un tableur français",
-     .defaut = DecimalePoint,
-     .possibles = {DecimalePoint, DecimaleVirgule}},
+    OptionVirgule(Commande::Calcul, "--salaire se lit"),
 
     OptionAide(Commande::Lot),
     {.commande = Commande::Lot,
@@ -256,6 +345,64 @@ const std::vector<TOption> TableOptions = {
      .nature = Nature::Drapeau,
      .description = "N'affiche pas l'avancement (sur un terminal, passée une seconde)",
      .repetable = true},
+
+    OptionAide(Commande::Bareme),
+    OptionTexte(Commande::Bareme, "--salaire-de",
+                "Premier mensuel moyen du barème, au centime près"),
+    OptionTexte(Commande::Bareme, "--salaire-a",
+                "Dernier mensuel moyen du barème, s'il tombe sur un pas"),
+    OptionTexte(Commande::Bareme, "--pas",
+                "L'écart entre deux points : un montant au centime près avec --salaire-de, un "
+                "nombre entier d'années avec --annees-de (par défaut 1)"),
+    OptionTexte(Commande::Bareme, "--annees",
+                "Nombre d'années de travail, tel qu'on le tape, avec --salaire-de"),
+    OptionTexte(Commande::Bareme, "--annees-de",
+                "Premier nombre d'années d'un barème des années (de " +
+                    std::to_string(AnneesMinimumBalayage) + " à " +
+                    std::to_string(AnneesMaximumBalayage) + ")"),
+    OptionTexte(Commande::Bareme, "--annees-a", "Dernier nombre d'années du barème"),
+    OptionTexte(Commande::Bareme, "--salaire",
+                "Mensuel moyen, tel qu'on le tape, avec --annees-de"),
+    OptionSituation(Commande::Bareme),
+    OptionAllocation(Commande::Bareme),
+    OptionEnfants(Commande::Bareme),
+    OptionVirgule(Commande::Bareme, "les montants se lisent"),
+    {.commande = Commande::Bareme,
+     .nom = "--format",
+     .nature = Nature::Valeur,
+     .description = "csv (par défaut) : une ligne par point ; json : un tableau des objets de "
+                    "« calcul --format json », chacun avec son taux marginal",
+     .defaut = "csv",
+     .possibles = {"csv", "json"}},
+    {.commande = Commande::Bareme,
+     .nom = "--seuils",
+     .nature = Nature::Drapeau,
+     .description = "Donne les seuils, les zones où le net est constant ou baisse, et les "
+                    "chutes du net, au lieu des points (barème du mensuel moyen seulement)"},
+
+    OptionAide(Commande::Cible),
+    OptionTexte(Commande::Cible, "--net", "Le net visé, tel qu'on le tape", true),
+    {.commande = Commande::Cible,
+     .nom = "--sur",
+     .nature = Nature::Valeur,
+     .description = "Le net qui doit atteindre le montant : NetM (par défaut), le Mensuel "
+                    "Retraite Net, ou NetMAF, le net avec l'allocation familiale",
+     .defaut = NomsChamps[static_cast<std::size_t>(Champ::NetM)],
+     .possibles = {NomsChamps[static_cast<std::size_t>(Champ::NetM)],
+                   NomsChamps[static_cast<std::size_t>(Champ::NetMAF)]}},
+    OptionTexte(Commande::Cible, "--annees", "Nombre d'années de travail, tel qu'on le tape", true),
+    OptionSituation(Commande::Cible),
+    OptionAllocation(Commande::Cible),
+    OptionEnfants(Commande::Cible),
+    OptionVirgule(Commande::Cible, "--net se lit"),
+    {.commande = Commande::Cible,
+     .nom = "--format",
+     .nature = Nature::Valeur,
+     .description = "texte (par défaut) : le mensuel moyen trouvé puis une ligne par résultat ; "
+                    "json : l'objet de « calcul --format json » de ce cas, avec le net visé et "
+                    "la phrase du résultat",
+     .defaut = "texte",
+     .possibles = {"texte", "json"}},
 
     OptionAide(Commande::Modele),
     {.commande = Commande::Modele,

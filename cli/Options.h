@@ -20,7 +20,7 @@ inline constexpr std::string_view DecimaleVirgule = "virgule";
 
 // The program itself (its own options, given before any command) or one of
 // its commands.
-enum class Commande { Programme, Calcul, Lot, Modele, Aide };
+enum class Commande { Programme, Calcul, Lot, Bareme, Cible, Modele, Aide };
 
 // What an entry of the table is.
 enum class Nature {

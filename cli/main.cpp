@@ -7,7 +7,9 @@
 
 #include "Aide.h"
 #include "Arguments.h"
+#include "CommandeBareme.h"
 #include "CommandeCalcul.h"
+#include "CommandeCible.h"
 #include "CommandeLot.h"
 #include "CommandeModele.h"
 #include "Lot.h"
@@ -45,6 +47,10 @@ int Executer(const std::vector<std::string>& mots) {
         return ExecuterCalcul(demande);
     case Commande::Lot:
         return ExecuterLot(demande);
+    case Commande::Bareme:
+        return ExecuterBareme(demande);
+    case Commande::Cible:
+        return ExecuterCible(demande);
     case Commande::Modele:
         return ExecuterModele(demande);
     case Commande::Programme:

@@ -2,6 +2,9 @@
 // values, the help and the version asked for, and the misuses, each with its
 // message and the help it points to.
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <variant>
 #include <map>
 #include <ostream>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "Aide.h"
 #include "Arguments.h"
+#include "DemandesEtSi.h"
 #include "Messages.h"
 
 namespace {
@@ -234,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"help", "pension"},
                    Usage,
                    Programme,
-                   "commande inconnue : pension (commandes : calcul, lot, modele, help)"},
+                   "commande inconnue : pension (commandes : calcul, lot, bareme, cible, modele, help)"},
         CasDemande{"CommandeHelpDeuxCommandes",
                    {"help", "calcul", "lot"},
                    Usage,
@@ -275,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--version=1", "--version=0"},
                                  Usage,
                                  Programme,
-                                 "indiquez une commande, calcul, lot, modele ou help"},
+                                 "indiquez une commande, calcul, lot, bareme, cible, modele ou help"},
                       CasDemande{"DansUneCommande",
                                  {"calcul", "--salaire", "1", "--annees", "20", "--version"},
                                  Usage,
@@ -286,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     MauvaisUsage, Demande,
     ::testing::Values(
-        CasDemande{"SansCommande", {}, Usage, Programme, "indiquez une commande, calcul, lot, modele ou help"},
+        CasDemande{"SansCommande", {}, Usage, Programme, "indiquez une commande, calcul, lot, bareme, cible, modele ou help"},
         CasDemande{"CommandeProche",
                    {"calc", "--salaire", "1"},
                    Usage,
@@ -296,12 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"pension"},
                    Usage,
                    Programme,
-                   "commande inconnue : pension (commandes : calcul, lot, modele, help)"},
+                   "commande inconnue : pension (commandes : calcul, lot, bareme, cible, modele, help)"},
         CasDemande{"CommandeBarre",
                    {"/version"},
                    Usage,
                    Programme,
-                   "commande inconnue : /version (commandes : calcul, lot, modele, help)"},
+                   "commande inconnue : /version (commandes : calcul, lot, bareme, cible, modele, help)"},
         // A word before the command is not one.
         CasDemande{"MotAvantCommande",
                    {"foo", "calcul", "--salaire", "1", "--annees", "2"},
@@ -634,6 +638,243 @@ TEST(Replier, CoupeAuxBlancsSansIsolerLaPonctuation) {
               "a\nanticonstitutionnellement\nb");
     // Width in characters, not bytes.
     EXPECT_EQ(pension::Replier("été été", 7), "été été");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The requests of "bareme" and "cible": the sweep read from the command line,
+// or its misuse, with the help of the command it points to.
+
+namespace {
+
+using pension::LireBareme;
+using pension::TDemandeBareme;
+using pension::Variable;
+
+std::vector<std::string> Bareme(std::vector<std::string> mots) {
+    mots.insert(mots.begin(), "bareme");
+    return mots;
+}
+
+struct CasBareme {
+    const char* nom;
+    std::vector<std::string> mots;
+    Variable variable;
+    std::int64_t de, a, pas; // cents of average gross, or years
+    bool seuils = false;
+    bool json = false;
+};
+
+void PrintTo(const CasBareme& cas, std::ostream* os) {
+    *os << cas.nom;
+}
+
+class BaremeLu : public ::testing::TestWithParam<CasBareme> {};
+
+TEST_P(BaremeLu, DonneSonBalayage) {
+    const CasBareme& cas = GetParam();
+    const TDemande demande = Analyser(Bareme(cas.mots));
+    ASSERT_EQ(demande.genre, Genre::Commande) << demande.message;
+    ASSERT_EQ(demande.commande, Commande::Bareme);
+    const auto lue = LireBareme(demande);
+    ASSERT_TRUE(std::holds_alternative<TDemandeBareme>(lue)) << std::get<std::string>(lue);
+    const TDemandeBareme& d = std::get<TDemandeBareme>(lue);
+    EXPECT_EQ(d.balayage.variable, cas.variable);
+    EXPECT_EQ(d.balayage.de, cas.de);
+    EXPECT_EQ(d.balayage.a, cas.a);
+    EXPECT_EQ(d.balayage.pas, cas.pas);
+    EXPECT_EQ(d.seuils, cas.seuils);
+    EXPECT_EQ(d.json, cas.json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BaremeLu,
+    ::testing::Values(
+        CasBareme{
+            "Salaire",
+            {"--salaire-de", "20000", "--salaire-a", "60000", "--pas", "500", "--annees", "32"},
+            Variable::Salaire,
+            2'000'000,
+            6'000'000,
+            50'000},
+        CasBareme{"SalaireAuCentime",
+                  {"--salaire-de", "0.01", "--salaire-a", "1.5", "--pas", ".01", "--annees", "1"},
+                  Variable::Salaire,
+                  1,
+                  150,
+                  1},
+        CasBareme{"SalaireVirgule",
+                  {"--salaire-de", "20000,5", "--salaire-a", "20001", "--pas", "0,25", "--annees",
+                   "32", "--decimale", "virgule", "--format", "json"},
+                  Variable::Salaire,
+                  2'000'050,
+                  2'000'100,
+                  25,
+                  false,
+                  true},
+        // The years sweep steps by one year unless told otherwise.
+        CasBareme{"Annees",
+                  {"--annees-de", "5", "--annees-a", "40", "--salaire", "40000"},
+                  Variable::Annees,
+                  5,
+                  40,
+                  1},
+        CasBareme{"AnneesPas",
+                  {"--annees-de", "5", "--annees-a", "40", "--pas", "5", "--salaire", "x"},
+                  Variable::Annees,
+                  5,
+                  40,
+                  5},
+        // The thresholds read the bounds alone.
+        CasBareme{"Seuils",
+                  {"--salaire-de", "0", "--salaire-a", "1000000000", "--annees", "32", "--seuils"},
+                  Variable::Salaire,
+                  0,
+                  100'000'000'000,
+                  1,
+                  true}));
+
+struct CasRefusBareme {
+    const char* nom;
+    std::vector<std::string> mots;
+    std::string message;
+    // The help the message points to: a value outside an option's list is
+    // found before the command's own rules, and points to the program's.
+    Commande aide = Commande::Bareme;
+};
+
+void PrintTo(const CasRefusBareme& cas, std::ostream* os) {
+    *os << cas.nom;
+}
+
+class BaremeRefuse : public ::testing::TestWithParam<CasRefusBareme> {};
+
+// A misuse of "bareme", whether the reading of the command line or the
+// sweep's own rules find it: its message, and the help of "bareme".
+TEST_P(BaremeRefuse, DonneSonMessage) {
+    const CasRefusBareme& cas = GetParam();
+    const TDemande demande = Analyser(Bareme(cas.mots));
+    std::string message = demande.message;
+    if (demande.genre == Genre::Commande) {
+        const auto lue = LireBareme(demande);
+        ASSERT_TRUE(std::holds_alternative<std::string>(lue)) << cas.nom;
+        message = std::get<std::string>(lue);
+    } else {
+        ASSERT_EQ(demande.genre, Genre::MauvaisUsage);
+    }
+    EXPECT_EQ(message, cas.message);
+    EXPECT_EQ(demande.commande, cas.aide);
+}
+
+const std::vector<std::string> Sal = {"--salaire-de", "20000", "--salaire-a", "60000"};
+std::vector<std::string> Et(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BaremeRefuse,
+    ::testing::Values(
+        CasRefusBareme{"Aucun",
+                       {"--annees", "32"},
+                       "indiquez --salaire-de et --salaire-a (avec --annees), ou --annees-de et "
+                       "--annees-a (avec --salaire)"},
+        CasRefusBareme{"LesDeux", Et(Sal, {"--annees-de", "5", "--pas", "1", "--annees", "3"}),
+                       "un barème fait varier le mensuel moyen (--salaire-de, --salaire-a) ou "
+                       "le nombre d'années (--annees-de, --annees-a), pas les deux"},
+        CasRefusBareme{"FinManquante",
+                       {"--salaire-de", "1", "--pas", "1", "--annees", "3"},
+                       "l'option --salaire-a est obligatoire avec --salaire-de"},
+        CasRefusBareme{"DebutManquant",
+                       {"--annees-a", "10", "--salaire", "3"},
+                       "l'option --annees-de est obligatoire avec --annees-a"},
+        CasRefusBareme{"AnneesManquantes", Et(Sal, {"--pas", "1"}),
+                       "l'option --annees est obligatoire avec --salaire-de"},
+        CasRefusBareme{"PasManquant", Et(Sal, {"--annees", "32"}),
+                       "l'option --pas est obligatoire avec --salaire-de"},
+        CasRefusBareme{"EntreeBalayeeDonnee",
+                       Et(Sal, {"--pas", "1", "--annees", "3", "--salaire", "5"}),
+                       "l'option --salaire ne va pas avec --salaire-de : c'est l'entrée que le "
+                       "barème fait varier"},
+        CasRefusBareme{"SeuilsDesAnnees",
+                       {"--annees-de", "5", "--annees-a", "9", "--salaire", "5", "--seuils"},
+                       "--seuils va avec un barème du mensuel moyen (--salaire-de)"},
+        // The bounds and the step, refused by the model's own words.
+        CasRefusBareme{"PasSousLeCentime", Et(Sal, {"--pas", "0.005", "--annees", "32"}),
+                       "--pas : '0.005' n'est pas un montant au centime près"},
+        CasRefusBareme{"BorneNonNumerique",
+                       {"--salaire-de", "abc", "--salaire-a", "1", "--pas", "1", "--annees", "1"},
+                       "--salaire-de : 'abc' n'est pas une valeur en virgule flottante correcte"},
+        CasRefusBareme{
+            "BorneNegative",
+            Et({"--salaire-de", "-5", "--salaire-a", "1"}, {"--pas", "1", "--annees", "1"}),
+            "--salaire-de : '-5' n'est pas compris entre 0.00 et 1000000000.00"},
+        CasRefusBareme{"PasNul", Et(Sal, {"--pas", "0", "--annees", "32"}),
+                       "Le pas du balayage doit être supérieur à zéro."},
+        CasRefusBareme{"DebutApresFin",
+                       {"--salaire-de", "2", "--salaire-a", "1", "--pas", "1", "--annees", "1"},
+                       "Le début du balayage dépasse sa fin."},
+        CasRefusBareme{
+            "TropDePoints",
+            {"--salaire-de", "0", "--salaire-a", "1000000", "--pas", "0.01", "--annees", "1"},
+            "Le balayage compterait 100000001 points ; il en compte au plus 100000."},
+        CasRefusBareme{"AnneesHorsListe",
+                       {"--annees-de", "4", "--annees-a", "9", "--salaire", "5"},
+                       "Le nombre d'années balayé doit être compris entre 5 et 40."},
+        CasRefusBareme{"AnneesNonEntieres",
+                       {"--annees-de", "5.5", "--annees-a", "9", "--salaire", "5"},
+                       "--annees-de : '5.5' n'est pas une valeur entière correcte"},
+        CasRefusBareme{
+            "VirguleSansOption",
+            Et({"--salaire-de", "1,5", "--salaire-a", "2"}, {"--pas", "1", "--annees", "1"}),
+            "--salaire-de : '1,5' n'est pas une valeur en virgule flottante correcte"},
+        // A negative value of the fixed inputs, as "calcul" refuses it.
+        CasRefusBareme{"AnneesNegatives", Et(Sal, {"--pas", "1", "--annees", "-3"}),
+                       "--annees : la valeur '-3' ne peut pas être négative"},
+        CasRefusBareme{"SalaireNegatif",
+                       {"--annees-de", "5", "--annees-a", "9", "--salaire", "-1"},
+                       "--salaire : la valeur '-1' ne peut pas être négative"},
+        CasRefusBareme{
+            "EnfantsNegatifs",
+            Et(Sal, {"--pas", "1", "--annees", "3", "--allocation", "1", "--enfants", "-2"}),
+            "--enfants : la valeur '-2' ne peut pas être négative"},
+        // The reading of the command line's own rules, for the command.
+        CasRefusBareme{"FormatInconnu", Et(Sal, {"--format", "texte"}),
+                       "--format : 'texte' n'est pas une valeur possible (csv, json)",
+                       Commande::Programme},
+        CasRefusBareme{"SituationHorsCodes", Et(Sal, {"--situation", "7"}),
+                       "--situation : 7 n'est pas une valeur possible (0 Célibataire, 1 Marié avec "
+                       "Conjoint à Charge (Conjoint non salarié), 2 Marié avec Conjoint à Charge, "
+                       "3 Divorcé, 4 Veuf)"}));
+
+TEST(Cible, LitSesOptions) {
+    const TDemande d = Analyser({"cible", "--net", "30000", "--annees", "32"});
+    ASSERT_EQ(d.genre, Genre::Commande) << d.message;
+    EXPECT_EQ(d.commande, Commande::Cible);
+    EXPECT_EQ(d.valeur("--net"), "30000");
+    EXPECT_EQ(d.valeur("--sur"), "NetM");
+    EXPECT_EQ(d.valeur("--format"), "texte");
+    EXPECT_EQ(d.valeur("--decimale"), "point");
+    const TDemande maf = Analyser({"cible", "--net", "1", "--annees", "1", "--sur", "NetMAF"});
+    EXPECT_EQ(maf.valeur("--sur"), "NetMAF");
+    for (const auto& [mots, message] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"cible", "--annees", "32"}, "l'option --net est obligatoire"},
+             {{"cible", "--net", "1"}, "l'option --annees est obligatoire"},
+             {{"cible", "--net", "1", "--annees", "1", "--sur", "SalP"},
+              "--sur : 'SalP' n'est pas une valeur possible (NetM, NetMAF)"},
+             {{"cible", "--net", "1", "--annees", "1", "--salaire", "2"},
+              "option inconnue : --salaire"}}) {
+        const TDemande refus = Analyser(mots);
+        EXPECT_EQ(refus.genre, Genre::MauvaisUsage) << message;
+        EXPECT_EQ(refus.message, message);
+        // The command's rules point to its help; an unknown option or a value
+        // outside a list, found before them, to the program's.
+        EXPECT_EQ(refus.commande, message.find("obligatoire") != std::string::npos
+                                      ? Commande::Cible
+                                      : Commande::Programme);
+    }
 }
 
 } // namespace

@@ -425,7 +425,7 @@ verifier commande-proche 2 "$TMP/vide" "calcul-pension-cli : commande inconnue :
 Pour l'aide : calcul-pension-cli --help" "$CLI" calc --salaire 1 --annees 20
 verifier commande-proche-lot 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : lots (vouliez-vous dire « lot » ?)
 Pour l'aide : calcul-pension-cli --help" "$CLI" lots cas.csv
-verifier commande-lointaine 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : pension (commandes : calcul, lot, modele, help)
+verifier commande-lointaine 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : pension (commandes : calcul, lot, bareme, cible, modele, help)
 Pour l'aide : calcul-pension-cli --help" "$CLI" pension
 # Codes outside their meanings are refused with the meanings; a code that is
 # not a number is the calculation's refusal, after its option.
@@ -444,7 +444,7 @@ verifier situation-hexadecimale 0 - "" "$CLI" calcul --salaire 40000 --annees 32
 # The commands, as the program's help lists them.
 "$CLI" --help >"$TMP/aide-programme"
 commandes=$(sed -n '/^Commandes :$/,/^$/s/^  \([a-z]\+\) .*/\1/p' "$TMP/aide-programme")
-[ "$(echo $commandes)" = "calcul lot modele help" ] && reussites=$((reussites + 1)) ||
+[ "$(echo $commandes)" = "calcul lot bareme cible modele help" ] && reussites=$((reussites + 1)) ||
   { echo "ÉCHEC aide-commandes : « $(echo $commandes) »"; echecs=$((echecs + 1)); }
 # "help COMMANDE" prints what "COMMANDE --help" prints, for every command;
 # "help" alone, the program's help; a word that names no command, the misuse
@@ -599,7 +599,7 @@ for mot in /h /help /version; do
   verifier "lot-barre-$mot" 2 "$TMP/vide" "calcul-pension-cli : « $mot » : fichier introuvable" \
     "$CLI" lot "$mot"
 done
-verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : /version (commandes : calcul, lot, modele, help)
+verifier barre-version 2 "$TMP/vide" "calcul-pension-cli : commande inconnue : /version (commandes : calcul, lot, bareme, cible, modele, help)
 Pour l'aide : calcul-pension-cli --help" "$CLI" /version
 verifier calcul-barre-salaire 2 "$TMP/vide" "calcul-pension-cli : argument inattendu : /salaire:40000
 Pour l'aide : calcul-pension-cli --help" "$CLI" calcul --annees 32 /salaire:40000
@@ -638,6 +638,183 @@ for commande in "calcul --salaire 40000 --annees 32" "--help" "--version" "lot -
       sh -c "\"\$0\" $commande >/dev/full" "$CLI"
   fi
 done
+
+# bareme: every row is lot's row for the same inputs (the batch's columns,
+# byte for byte), followed by the marginal rate, and every point's results are
+# those of calcul for its case; the rows stop at the last step within the end.
+baremes=(
+  "--salaire-de 20000 --salaire-a 22000 --pas 500 --annees 32"
+  "--salaire-de 0 --salaire-a 40 --pas 7.5 --annees 15 --situation 0"
+  "--salaire-de 18749.99 --salaire-a 18750.03 --pas 0.01 --annees 32"
+  "--salaire-de 60000 --salaire-a 61000 --pas 250 --annees 40 --situation 2 --allocation 1 --enfants 6"
+  "--salaire-de 20000,5 --salaire-a 20003 --pas 0,75 --annees 32 --decimale virgule"
+  "--annees-de 5 --annees-a 40 --pas 7 --salaire 40000"
+  "--annees-de 30 --annees-a 33 --salaire 15000,50 --decimale virgule --allocation 1 --enfants 2"
+  "--salaire-de 1 --salaire-a 3 --pas 1 --annees abc"
+  "--salaire-de 1 --salaire-a 3 --pas 1 --annees 32 --allocation 1 --enfants x"
+)
+lignes_attendues=(6 7 6 6 5 7 5 4 4)
+for i in "${!baremes[@]}"; do
+  b="${baremes[$i]}"
+  # shellcheck disable=SC2086
+  "$CLI" bareme $b >"$TMP/bareme" 2>"$TMP/bareme.err"
+  rc=$?
+  case "$b" in *abc* | *" x"*) attendu=1 ;; *) attendu=0 ;; esac
+  [ "$rc" -eq "$attendu" ] && [ "$(wc -l <"$TMP/bareme")" -eq "${lignes_attendues[$i]}" ] &&
+    reussites=$((reussites + 1)) ||
+    { echo "ÉCHEC bareme « $b » : statut $rc, $(wc -l <"$TMP/bareme") lignes"; echecs=$((echecs + 1)); }
+  decimale=(); sep=,
+  case "$b" in *virgule*) decimale=(--decimale virgule); sep=';' ;; esac
+  tr -d '\r' <"$TMP/bareme" | cut -d "$sep" -f 1-5 | sed 's/$/\r/' >"$TMP/bareme-cas.csv"
+  sed "s/$sep[^$sep]*\r\$/\r/" "$TMP/bareme" >"$TMP/bareme-lot"
+  verifier "bareme-comme-lot « $b »" 0 "$TMP/bareme-lot" "*" "$CLI" lot "${decimale[@]}" "$TMP/bareme-cas.csv"
+  head -n 1 "$TMP/bareme" | grep -q "${sep}Erreur${sep}TauxMarginal"$'\r'"\$" &&
+    reussites=$((reussites + 1)) || { echo "ÉCHEC bareme-en-tete « $b »"; echecs=$((echecs + 1)); }
+  while IFS="$sep" read -r -a champs; do
+    "$CLI" calcul --salaire "${champs[0]}" --annees "${champs[1]}" --situation "${champs[2]}" \
+      --allocation "${champs[3]}" --enfants "${champs[4]}" "${decimale[@]}" 2>/dev/null |
+      sed 's/.*: //' >"$TMP/calcul-point"
+    printf '%s\n' "${champs[@]:5:10}" | sed '/^$/d' >"$TMP/bareme-point"
+    cmp -s "$TMP/calcul-point" "$TMP/bareme-point" && reussites=$((reussites + 1)) ||
+      { echo "ÉCHEC bareme-comme-calcul « $b » ${champs[*]:0:5}"; echecs=$((echecs + 1)); }
+  done < <(tail -n +2 "$TMP/bareme" | tr -d '\r')
+done
+# The marginal rate: the change of the net shown over the change of the
+# average gross, rounded to two decimals of percent (a cent of net over a
+# cent of gross is 100 %; the fall at the social-security threshold loses
+# 299.99); none on the first point, nor in a sweep of years.
+"$CLI" bareme --salaire-de 18749.99 --salaire-a 18750.03 --pas 0.01 --annees 32 |
+  tr -d '\r' | awk -F, '{print $NF}' >"$TMP/taux"
+printf 'TauxMarginal\n\n100%%\n-2999900%%\n100%%\n0%%\n' | cmp -s - "$TMP/taux" && reussites=$((reussites + 1)) ||
+  { echo "ÉCHEC bareme-taux : $(tr '\n' ' ' <"$TMP/taux")"; echecs=$((echecs + 1)); }
+"$CLI" bareme --annees-de 5 --annees-a 7 --salaire 40000 | tr -d '\r' | awk -F, 'NR > 1 && $NF != ""' >"$TMP/taux"
+verifier bareme-annees-sans-taux 0 "$TMP/vide" "" cat "$TMP/taux"
+verifier bareme-refus-message 1 - "calcul-pension-cli : --annees : 'abc' n'est pas une valeur entière correcte." \
+  "$CLI" bareme --salaire-de 1 --salaire-a 3 --pas 1 --annees abc
+# The JSON sweep: calcul's object for each point, with its marginal rate.
+"$CLI" bareme --salaire-de 20000 --salaire-a 21000 --pas 500 --annees 32 --format json >"$TMP/bareme.json"
+if python3 - "$CLI" "$TMP/bareme.json" <<'FIN'
+import json, subprocess, sys
+points = json.load(open(sys.argv[2], encoding="utf-8"))
+assert [p["entrees"]["salaire"] for p in points] == ["20000.00", "20500.00", "21000.00"], points
+assert [p["taux_marginal"] for p in points] == [None, "78.4%", "78.4%"]
+for p in points:
+    seul = json.loads(subprocess.run([sys.argv[1], "calcul", "--salaire", p["entrees"]["salaire"],
+                                      "--annees", "32", "--format", "json"],
+                                     capture_output=True, check=True).stdout)
+    del p["taux_marginal"]
+    assert p == seul, (p, seul)
+FIN
+then reussites=$((reussites + 1)); else echo "ÉCHEC bareme-json"; echecs=$((echecs + 1)); fi
+# Refusals of the sweep: misuses of the command, with its help.
+for cas in \
+  "--salaire-de 0 --salaire-a 10 --pas 0.001 --annees 32|--pas : '0.001' n'est pas un montant au centime près" \
+  "--salaire-de 0 --salaire-a 1000000 --pas 0.01 --annees 32|Le balayage compterait 100000001 points ; il en compte au plus 100000." \
+  "--salaire-de 0 --salaire-a 10 --pas 1 --annees 32 --annees-de 5|un barème fait varier le mensuel moyen (--salaire-de, --salaire-a) ou le nombre d'années (--annees-de, --annees-a), pas les deux" \
+  "--annees 32|indiquez --salaire-de et --salaire-a (avec --annees), ou --annees-de et --annees-a (avec --salaire)" \
+  "--salaire-de 0 --salaire-a 10 --pas 1 --annees -3|--annees : la valeur '-3' ne peut pas être négative"; do
+  # shellcheck disable=SC2086
+  verifier "bareme-refuse ${cas%%|*}" 2 "$TMP/vide" "calcul-pension-cli : ${cas#*|}
+Pour l'aide : calcul-pension-cli bareme --help" "$CLI" bareme ${cas%%|*}
+done
+# The thresholds list: at each fall, the net a cent below and at the amount
+# are calcul's; the JSON list says the same as the CSV one.
+"$CLI" bareme --salaire-de 0 --salaire-a 100000 --annees 32 --seuils >"$TMP/seuils"
+head -n 1 "$TMP/seuils" | cmp -s - <(printf 'Element,Debut,Fin,Genre,Libelle,NetDebut,NetFin,Baisse\r\n') &&
+  reussites=$((reussites + 1)) || { echo "ÉCHEC seuils-en-tete"; echecs=$((echecs + 1)); }
+contient seuils-securite-sociale $'^Seuil,18750.01,,Sécurité sociale,Retenue sécurité sociale de 2 % : le salaire principal dépasse 15000.00.,,,\r$' "$TMP/seuils"
+contient seuils-zone-plancher $'^Zone,0.00,12500.00,Net constant,,15000.00,15000.00,\r$' "$TMP/seuils"
+[ "$(grep -c '^Chute,' "$TMP/seuils")" -gt 2 ] && reussites=$((reussites + 1)) ||
+  { echo "ÉCHEC seuils-chutes"; echecs=$((echecs + 1)); }
+net_de() { "$CLI" calcul --salaire "$1" --annees 32 | sed -n 's/^Mensuel Retraite Net: //p'; }
+while IFS=, read -r _ montant _ _ _ avant apres baisse; do
+  dessous=$(awk -v m="$montant" 'BEGIN { printf "%.2f", m - 0.01 }')
+  baisse_calculee=$(awk -v a="$avant" -v b="$apres" 'BEGIN { printf "%.2f", a - b }')
+  [ "$(net_de "$dessous")" = "$avant" ] && [ "$(net_de "$montant")" = "$apres" ] &&
+    [ "$baisse_calculee" = "$baisse" ] && reussites=$((reussites + 1)) ||
+    { echo "ÉCHEC seuils-chute $montant"; echecs=$((echecs + 1)); }
+done < <(grep '^Chute,' "$TMP/seuils" | tr -d '\r')
+# Within the bounds only.
+"$CLI" bareme --salaire-de 20000 --salaire-a 30000 --annees 32 --seuils | tr -d '\r' |
+  awk -F, 'NR > 1 && $1 != "Zone" && ($2 < 20000 || $2 > 30000)' >"$TMP/hors"
+verifier seuils-dans-les-bornes 0 "$TMP/vide" "" cat "$TMP/hors"
+"$CLI" bareme --salaire-de 0 --salaire-a 100000 --annees 32 --seuils --format json >"$TMP/seuils.json"
+if python3 - "$TMP/seuils" "$TMP/seuils.json" <<'FIN'
+import csv, json, sys
+lignes = list(csv.DictReader(open(sys.argv[1], encoding="utf-8", newline="")))
+j = json.load(open(sys.argv[2], encoding="utf-8"))
+assert [[s["montant"], s["genre"], s["libelle"]] for s in j["seuils"]] == \
+    [[l["Debut"], l["Genre"], l["Libelle"]] for l in lignes if l["Element"] == "Seuil"]
+assert [[z["debut"], z["fin"], z["genre"], z["net_debut"], z["net_fin"]] for z in j["zones"]] == \
+    [[l["Debut"], l["Fin"], l["Genre"], l["NetDebut"], l["NetFin"]] for l in lignes if l["Element"] == "Zone"]
+assert [[c["montant"], c["net_avant"], c["net_apres"], c["baisse"]] for c in j["chutes"]] == \
+    [[l["Debut"], l["NetDebut"], l["NetFin"], l["Baisse"]] for l in lignes if l["Element"] == "Chute"]
+assert j["seuils"] and j["chutes"]
+FIN
+then reussites=$((reussites + 1)); else echo "ÉCHEC seuils-json"; echecs=$((echecs + 1)); fi
+
+# cible: the amount found reaches the target, and the amount a cent below,
+# run through calcul, does not; the ten lines after it are calcul's for it.
+cibles=(
+  "--net 30000 --annees 32"
+  "--net 15000 --annees 32"
+  "--net 17300 --annees 32"
+  "--net 20000 --annees 10 --situation 0"
+  "--net 35000,5 --annees 40 --situation 2 --allocation 1 --enfants 3 --sur NetMAF --decimale virgule"
+)
+for c in "${cibles[@]}"; do
+  # shellcheck disable=SC2206
+  mots=($c)
+  fixes=(); vise=""; champ="Mensuel Retraite Net"
+  for ((k = 0; k < ${#mots[@]}; k += 2)); do
+    case "${mots[$k]}" in
+      --net) vise="${mots[$((k + 1))]}" ;;
+      --sur) champ="Mensuel Retraite Net + Alloc. Fam." ;;
+      *) fixes+=("${mots[$k]}" "${mots[$((k + 1))]}") ;;
+    esac
+  done
+  "$CLI" cible "${mots[@]}" >"$TMP/cible" 2>"$TMP/cible.err"
+  rc=$?
+  montant=$(head -n 1 "$TMP/cible" | sed 's/.*: //')
+  "$CLI" calcul --salaire "$montant" "${fixes[@]}" >"$TMP/cible-calcul"
+  { head -n 1 "$TMP/cible"; cat "$TMP/cible-calcul"; } | cmp -s - "$TMP/cible" && [ "$rc" -eq 0 ] &&
+    reussites=$((reussites + 1)) || { echo "ÉCHEC cible-comme-calcul « $c »"; echecs=$((echecs + 1)); }
+  atteint() { # montant: whether the net of that average gross reaches the target
+    local net
+    net=$("$CLI" calcul --salaire "$1" "${fixes[@]}" | grep -F "$champ:" | tail -n 1 | sed 's/.*: //')
+    awk -v n="${net/,/.}" -v v="${vise/,/.}" 'BEGIN { exit !(n + 0 >= v + 0) }'
+  }
+  dessous=$(awk -v m="${montant/,/.}" 'BEGIN { printf "%.2f", m - 0.01 }')
+  case "$c" in *virgule*) dessous="${dessous/./,}" ;; esac
+  if atteint "$montant" && { [ "$montant" = 0.00 ] || ! atteint "$dessous"; }; then
+    reussites=$((reussites + 1))
+  else
+    echo "ÉCHEC cible « $c » : $montant (dessous $dessous)"; echecs=$((echecs + 1))
+  fi
+  # The JSON answer: calcul's object for the amount, under entrees.salaire,
+  # with the target and the sentence.
+  if python3 - "$CLI" "$montant" "${mots[@]}" <<'FIN'
+import json, subprocess, sys
+cli, montant, mots = sys.argv[1], sys.argv[2], sys.argv[3:]
+r = json.loads(subprocess.run([cli, "cible", *mots, "--format", "json"], capture_output=True,
+                              check=True).stdout)
+fixes = [m for i, m in enumerate(mots) if mots[i - (i % 2)] not in ("--net", "--sur")]
+seul = json.loads(subprocess.run([cli, "calcul", "--salaire", montant, *fixes, "--format", "json"],
+                                 capture_output=True, check=True).stdout)
+assert r["entrees"]["salaire"] == montant
+assert {k: v for k, v in r.items() if k not in ("net", "sur", "phrase")} == seul, (r, seul)
+assert r["sur"] == ("NetMAF" if "NetMAF" in mots else "NetM")
+assert " est " + montant + " " in r["phrase"], r["phrase"]
+FIN
+  then reussites=$((reussites + 1)); else echo "ÉCHEC cible-json « $c »"; echecs=$((echecs + 1)); fi
+done
+verifier cible-inatteignable 1 "$TMP/vide" "calcul-pension-cli : Net visé de 900000000.00 inatteignable : le Mensuel Retraite Net le plus haut est 509615000.00, pour un mensuel moyen de 1000000000.00." \
+  "$CLI" cible --net 900000000 --annees 32
+verifier cible-inatteignable-json 1 "$TMP/vide" "*" "$CLI" cible --net 900000000 --annees 32 --format json
+verifier cible-net-refuse 1 "$TMP/vide" "*" "$CLI" cible --net abc --annees 32
+contient cible-net-refuse-option "^calcul-pension-cli : --net : 'abc'" "$TMP/err"
+verifier cible-negatif 2 "$TMP/vide" "calcul-pension-cli : --annees : la valeur '-3' ne peut pas être négative
+Pour l'aide : calcul-pension-cli cible --help" "$CLI" cible --net 1000 --annees -3
 
 # The reader goes away before the end (the results go into "head"): the
 # calculator ends quietly, with the status of a program that SIGPIPE stops

@@ -66,8 +66,8 @@ while IFS=';' read -r ligne attendu; do
   completer coupe "$ligne" "$attendu"
   completer entier "$ligne" "$attendu"
 done <<'FIN'
-calcul-pension-cli ;calcul|help|lot|modele
-calcul-pension-cli c;calcul
+calcul-pension-cli ;bareme|calcul|cible|help|lot|modele
+calcul-pension-cli c;calcul|cible
 calcul-pension-cli h;help
 calcul-pension-cli l;lot
 calcul-pension-cli x;
@@ -122,19 +122,36 @@ calcul-pension-cli lot cas.csv ;
 calcul-pension-cli lot -- -;
 calcul-pension-cli lot -- c;cas 2.csv|cas.csv
 calcul-pension-cli lot cas.csv --;--colonne|--decimale|--detail|--encodage|--format|--help|--silencieux|--strict|--taches
-calcul-pension-cli help ;calcul|help|lot|modele
+calcul-pension-cli help ;bareme|calcul|cible|help|lot|modele
 calcul-pension-cli help l;lot
 calcul-pension-cli help -;--help
 calcul-pension-cli help calcul ;
 calcul-pension-cli help calcul -;--help
-calcul-pension-cli help --help ;calcul|help|lot|modele
-calcul-pension-cli help -- c;calcul
+calcul-pension-cli help --help ;bareme|calcul|cible|help|lot|modele
+calcul-pension-cli help -- c;calcul|cible
 calcul-pension-cli lot --format ;csv|json
 calcul-pension-cli lot --format=j;json
 calcul-pension-cli lot --taches ;1|2|4|8|auto
 calcul-pension-cli lot --taches a;auto
 calcul-pension-cli lot --taches 4 c;cas 2.csv|cas.csv
 calcul-pension-cli lot --silencieux --format json --t;--taches
+calcul-pension-cli b;bareme
+calcul-pension-cli bareme ;--allocation|--annees|--annees-a|--annees-de|--decimale|--enfants|--format|--help|--pas|--salaire|--salaire-a|--salaire-de|--seuils|--situation
+calcul-pension-cli bareme --salaire-de 0 --salaire-a 10 --pas 1 --s;--salaire|--seuils|--situation
+calcul-pension-cli bareme --salaire-de ;
+calcul-pension-cli bareme --pas=;
+calcul-pension-cli bareme --format ;csv|json
+calcul-pension-cli bareme --decimale=v;virgule
+calcul-pension-cli bareme --situation ;0|1|2|3|4
+calcul-pension-cli bareme --seuils --format json --;--allocation|--annees|--annees-a|--annees-de|--decimale|--enfants|--help|--pas|--salaire|--salaire-a|--salaire-de|--situation
+calcul-pension-cli cible ;--allocation|--annees|--decimale|--enfants|--format|--help|--net|--situation|--sur
+calcul-pension-cli cible --net ;
+calcul-pension-cli cible --sur ;NetM|NetMAF
+calcul-pension-cli cible --sur=NetMA;NetMAF
+calcul-pension-cli cible --format ;json|texte
+calcul-pension-cli cible --allocation ;0|1
+calcul-pension-cli cible --net 30000 --annees 32 --;--allocation|--decimale|--enfants|--format|--help|--situation|--sur
+calcul-pension-cli help c;calcul|cible
 FIN
 
 if [ $echecs -ne 0 ]; then

@@ -13,7 +13,8 @@ Un programme construit pour un autre système passe par un émulateur,
 --lanceur, écrit comme dans un shell :
   --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu"
 Chaque corpus est aussi comparé en JSON, et avec 2, 3, 8 tâches et autant
-que de cœurs contre une seule.
+que de cœurs contre une seule. Puis les barèmes et les nets visés du
+programme (bareme, cible) sont comparés à ceux du modèle (etsi.py).
 --cache garde dans un dossier ce que rend le modèle pour chaque corpus, sous
 une clé faite de ses sources et des entrées : les constructions suivantes
 (format logiciel, autres systèmes) qui comparent les mêmes corpus le
@@ -29,6 +30,7 @@ ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, ICI)
 
 import comparer  # noqa: E402
+import etsi  # noqa: E402
 import generer_corpus  # noqa: E402
 import modele  # noqa: E402
 
@@ -74,6 +76,10 @@ def main(argv):
                          transmises) != 0:
             echec = True
         sys.stdout.flush()
+    print("== barèmes et nets visés")
+    lanceur = [o.split("=", 1)[1] for o in transmises if o.startswith("--lanceur=")]
+    if etsi.main(["etsi"] + (["--lanceur", lanceur[0]] if lanceur else []) + [binaire]) != 0:
+        echec = True
     return 1 if echec else 0
 
 
