@@ -153,6 +153,22 @@ test("textes hostiles : gardés par le bandeau et la complétion", () => {
   assert.equal(moteur.caractereAccepte("\ud800"), false);
 });
 
+test("textes hostiles : cités entiers par le détail, les courbes, le net visé et les liens", () => {
+  for (const [nom, texte, lu] of HOSTILES) {
+    const flottant = `'${lu}' n'est pas une valeur en virgule flottante correcte.`;
+    const entier = `'${lu}' n'est pas une valeur entière correcte.`;
+    assert.equal(moteur.detail(texte, "32", true, 1, 1, "2"), null, nom);
+    assert.equal(moteur.etSi(texte, "32", true, 1, 1, "2").erreur, flottant, nom);
+    assert.equal(moteur.etSi("40000", texte, true, 1, 1, "2").erreur, entier, nom);
+    assert.deepEqual(moteur.netVise("40000", "32", true, 1, 1, "2", 0, texte),
+      { erreur: flottant, phrase: "", courbe: null }, nom);
+    // A link written from the text, and the text itself in an address, give
+    // the text as the engine reads it.
+    assert.equal(moteur.appliquerLien("#" + moteur.ecrireLien(texte, "32", 1, 1, "2")).erreur, flottant, nom);
+    assert.equal(moteur.appliquerLien("#salaire=" + texte).erreur, flottant, nom);
+  }
+});
+
 test("textes trop longs : coupés à ce qu'un champ contient, mémoire bornée", () => {
   const limite = moteur.longueurMaximaleTexte();
   assert.equal(limite, 32767);
