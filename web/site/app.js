@@ -7,59 +7,37 @@
 // screen, the result fields' explanations, their menu and the detail with
 // its "Et si…" curves. This module wires the page's controls to them.
 
-const support = document.getElementById("support");
-const ecranFerme = document.getElementById("ecran-ferme");
-const boutonRouvrir = document.getElementById("rouvrir");
-const boiteMessage = document.getElementById("boite-message");
-const boiteErreur = document.getElementById("boite-erreur");
-const commandesPage = document.getElementById("commandes-page");
-const boutonDetail = document.getElementById("ouvrir-detail");
-const boutonPartager = document.getElementById("partager");
-const annonce = document.getElementById("annonce");
-const menuChamp = document.getElementById("menu-champ");
-const detail = document.getElementById("detail");
-// An untouched copy of the window, for opening the calculator again.
-const modele = document.getElementById("fenetre").cloneNode(true);
-
-let moteur = null;
-let messages = null; // what the page says once a command is done
-let fenetre = null; // the open window, null once closed
-
-// A pointer button is down: a focus change now comes from a press.
-let pointeurEnfonce = false;
-// The press that moved the focus met a failed exit rule: its click goes.
-let clicAvale = false;
-
-// ---------------------------------------------------------------- boxes
-
-function boiteOuverte() {
-  return boiteMessage.open || boiteErreur.open;
-}
-
-// The detail, a view over the window: the window's rules wait while it is
-// open.
-function detailOuvert() {
-  return detail.open;
-}
-
-// A modal box: it takes the focus, and gives it back on closing to the
-// control that had it.
-function ouvrirBoite(boite, texte) {
-  boite.querySelector(".texte-boite").textContent = texte;
-  const retour = document.activeElement;
-  boite.addEventListener(
-    "close",
-    () => {
-      if (retour instanceof HTMLElement && retour.isConnected) retour.focus({ preventScroll: true });
-    },
-    { once: true },
-  );
-  boite.showModal();
-  boite.querySelector(".ok").focus();
-}
-
-const afficherMessage = (texte) => ouvrirBoite(boiteMessage, texte);
-const afficherErreur = (texte) => ouvrirBoite(boiteErreur, texte);
+import {
+  afficherErreur,
+  afficherMessage,
+  annoncer,
+  boiteOuverte,
+  boutonDetail,
+  boutonPartager,
+  boutonRouvrir,
+  clicAvale,
+  commandesPage,
+  copier,
+  definirClicAvale,
+  definirFenetre,
+  definirMessages,
+  definirMoteur,
+  definirPointeurEnfonce,
+  detail,
+  detailOuvert,
+  ecranFerme,
+  element,
+  fenetre,
+  largeurTexte,
+  lignes,
+  menuChamp,
+  messages,
+  modele,
+  moteur,
+  pointeurEnfonce,
+  support,
+  tailleQuiTient,
+} from "./commun.js";
 
 // ---------------------------------------------------------------- average gross
 
@@ -265,54 +243,6 @@ function comboSaisie(racine, liste) {
   };
 }
 
-// ---------------------------------------------------------------- clipboard
-
-// Puts a text on the clipboard, and its HTML where the browser's clipboard
-// takes it; through the copy command where the page may not use the
-// clipboard itself (an address that is not secure). Tells whether it could.
-async function copier(texte, html = "") {
-  try {
-    if (html && navigator.clipboard?.write && typeof ClipboardItem !== "undefined") {
-      await navigator.clipboard.write([new ClipboardItem({
-        "text/plain": new Blob([texte], { type: "text/plain" }),
-        "text/html": new Blob([html], { type: "text/html" }),
-      })]);
-      return true;
-    }
-    if (navigator.clipboard?.writeText) {
-      await navigator.clipboard.writeText(texte);
-      return true;
-    }
-  } catch {
-    // The copy command below.
-  }
-  let copie = false;
-  const remplir = (e) => {
-    e.clipboardData.setData("text/plain", texte);
-    if (html) e.clipboardData.setData("text/html", html);
-    e.preventDefault();
-    copie = true;
-  };
-  document.addEventListener("copy", remplir);
-  try {
-    document.execCommand("copy");
-  } catch {
-    copie = false;
-  }
-  document.removeEventListener("copy", remplir);
-  return copie;
-}
-
-// What a command did, said where the user is (the detail, or the page) and
-// read out by screen readers.
-let finAnnonce = 0;
-function annoncer(texte) {
-  const ou = detailOuvert() ? detail.querySelector(".annonce") : annonce;
-  for (const a of [annonce, detail.querySelector(".annonce")]) if (a !== ou) a.textContent = "";
-  ou.textContent = texte;
-  clearTimeout(finAnnonce);
-  finAnnonce = setTimeout(() => (ou.textContent = ""), 5000);
-}
 
 // ---------------------------------------------------------------- explanations
 
@@ -449,32 +379,6 @@ document.addEventListener(
 // results) and its views, each a section of the dialog that the page was
 // written with, filled here from the module's detail. A new view is a
 // section of the dialog (web/Page.cpp) and its entry in VUES_DETAIL.
-const SVG = "http://www.w3.org/2000/svg";
-
-function element(nom, attributs = {}, enfants = []) {
-  const e = nom.startsWith("svg:") ? document.createElementNS(SVG, nom.slice(4)) : document.createElement(nom);
-  for (const [cle, valeur] of Object.entries(attributs)) e.setAttribute(cle, String(valeur));
-  e.append(...enfants);
-  return e;
-}
-
-// The rows of the sheet: each caption with its value.
-function lignes(liste, classe) {
-  return element("dl", { class: `lignes ${classe}` }, liste.map(({ libelle, valeur }) =>
-    element("div", { class: "ligne" }, [element("dt", {}, [libelle]), element("dd", {}, [valeur])])));
-}
-
-// The width of a text in the drawing's font, for the labels to fit their
-// slots as the desktop window's painter fits them.
-const mesureur = document.createElement("canvas").getContext("2d");
-function largeurTexte(texte, taille, famille) {
-  mesureur.font = `${taille}px ${famille}`;
-  return mesureur.measureText(texte).width;
-}
-function tailleQuiTient(textes, taille, largeur, famille) {
-  for (let t = taille; t > 4; t--) if (textes.every((s) => largeurTexte(s, t, famille) <= largeur)) return t;
-  return 4;
-}
 
 // The waterfall, as the desktop window draws it: the bars from left to
 // right, each amount above its bar, each name below the zero line, a dashed
@@ -973,7 +877,7 @@ function ouvrirFenetre(racine) {
     if (!s.regle) return;
     if (!s.accepte) {
       afficherErreur(s.erreur);
-      if (s.avalerAppui) clicAvale = true;
+      if (s.avalerAppui) definirClicAvale(true);
       return;
     }
     smb5a.value = s.texte;
@@ -1192,7 +1096,7 @@ function ouvrirFenetre(racine) {
     oublierCalcul();
     fermerMenu(false);
     racine.remove();
-    fenetre = null;
+    definirFenetre(null);
     // The closed screen stands where the window was.
     support.hidden = true;
     commandesPage.hidden = true;
@@ -1219,7 +1123,7 @@ function rouvrir() {
   commandesPage.hidden = false;
   const racine = modele.cloneNode(true);
   support.append(racine);
-  fenetre = ouvrirFenetre(racine);
+  definirFenetre(ouvrirFenetre(racine));
 }
 
 // A new link in the address (typed, or followed within the page): a new
@@ -1238,8 +1142,8 @@ function suivreLien() {
 document.addEventListener(
   "pointerdown",
   (e) => {
-    pointeurEnfonce = true;
-    clicAvale = false;
+    definirPointeurEnfonce(true);
+    definirClicAvale(false);
     if (fenetre !== null && fenetre.racine.contains(e.target) && !boiteOuverte() && !detailOuvert()) fenetre.appui(e);
   },
   true,
@@ -1254,14 +1158,14 @@ document.addEventListener(
   true,
 );
 for (const type of ["pointerup", "pointercancel"]) {
-  document.addEventListener(type, () => (pointeurEnfonce = false), true);
+  document.addEventListener(type, () => definirPointeurEnfonce(false), true);
 }
-document.addEventListener("keydown", () => (clicAvale = false), true);
+document.addEventListener("keydown", () => definirClicAvale(false), true);
 document.addEventListener(
   "click",
   (e) => {
     if (!clicAvale) return;
-    clicAvale = false;
+    definirClicAvale(false);
     e.preventDefault();
     e.stopImmediatePropagation();
   },
@@ -1292,15 +1196,15 @@ function preparerMoteur() {
 async function demarrer() {
   try {
     const { default: CalculPension } = await import("./calcul-pension.js");
-    moteur = await CalculPension();
+    definirMoteur(await CalculPension());
   } catch (erreur) {
     console.error(erreur);
     document.documentElement.dataset.moteur = "echec";
     document.getElementById("echec-chargement").hidden = false;
     return;
   }
-  messages = moteur.messages();
-  fenetre = ouvrirFenetre(document.getElementById("fenetre"));
+  definirMessages(moteur.messages());
+  definirFenetre(ouvrirFenetre(document.getElementById("fenetre")));
   fenetre.appliquerLien(moteur.appliquerLien(location.hash));
   window.addEventListener("hashchange", suivreLien);
   document.documentElement.dataset.moteur = "pret";

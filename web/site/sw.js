@@ -11,6 +11,7 @@ const FICHIERS = [
   "une-colonne.css",
   "impression.css",
   "app.js",
+  "commun.js",
   "calcul-pension.js",
   "calcul-pension.wasm",
   "manifest.webmanifest",
