@@ -12,6 +12,7 @@ const FICHIERS = [
   "impression.css",
   "app.js",
   "commun.js",
+  "explications.js",
   "saisie.js",
   "calcul-pension.js",
   "calcul-pension.wasm",
