@@ -12,6 +12,7 @@ const FICHIERS = [
   "impression.css",
   "app.js",
   "commun.js",
+  "etsi.js",
   "explications.js",
   "saisie.js",
   "calcul-pension.js",
