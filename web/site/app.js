@@ -13,7 +13,6 @@ import {
   annoncer,
   boiteOuverte,
   boutonDetail,
-  boutonPartager,
   boutonRouvrir,
   clicAvale,
   commandesPage,
@@ -39,6 +38,7 @@ import {
 } from "./commun.js";
 import { arreterEtSi, vueEtSi } from "./etsi.js";
 import { cacherBulle, ecrireExplications, fermerMenu, suivreChampResultat } from "./explications.js";
+import { ecrireAdresse, partager } from "./liens.js";
 import { comboSaisie, filtrerSalaire } from "./saisie.js";
 
 // ---------------------------------------------------------------- the detail
@@ -187,31 +187,6 @@ document.getElementById("detail-copier").addEventListener("click", async () => {
 });
 document.getElementById("detail-imprimer").addEventListener("click", () => window.print());
 document.getElementById("detail-partager").addEventListener("click", () => partager());
-
-// ---------------------------------------------------------------- links
-
-// The address holds the inputs of the case calculated last; "Partager"
-// gives it to another application where the browser can, or copies it.
-function ecrireAdresse(fragment) {
-  if (location.hash !== `#${fragment}`) history.replaceState(history.state, "", `#${fragment}`);
-}
-
-async function partager() {
-  if (fenetre === null) return;
-  ecrireAdresse(fenetre.lien());
-  const adresse = location.href;
-  if (navigator.share) {
-    try {
-      await navigator.share({ title: document.title, url: adresse });
-      return;
-    } catch (erreur) {
-      if (erreur?.name === "AbortError") return; // the user closed the share sheet
-    }
-  }
-  annoncer((await copier(adresse)) ? messages.lienCopie : messages.copieImpossible);
-}
-boutonPartager.addEventListener("click", () => partager());
-boutonDetail.addEventListener("click", () => fenetre?.ouvrirDetail());
 
 // ---------------------------------------------------------------- the window
 

@@ -14,6 +14,7 @@ const FICHIERS = [
   "commun.js",
   "etsi.js",
   "explications.js",
+  "liens.js",
   "saisie.js",
   "calcul-pension.js",
   "calcul-pension.wasm",
