@@ -12,6 +12,7 @@ const FICHIERS = [
   "impression.css",
   "app.js",
   "commun.js",
+  "detail.js",
   "etsi.js",
   "explications.js",
   "liens.js",
