@@ -15,6 +15,7 @@ const FICHIERS = [
   "detail.js",
   "etsi.js",
   "explications.js",
+  "fenetre.js",
   "liens.js",
   "saisie.js",
   "calcul-pension.js",
