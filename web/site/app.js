@@ -21,6 +21,13 @@ import {
   fenetre,
   moteur,
 } from "./commun.js";
+// Every module named here, so that the browser fetches them all at once
+// rather than one level of imports after another; they run in this order.
+import "./saisie.js";
+import "./explications.js";
+import "./etsi.js";
+import "./liens.js";
+import "./detail.js";
 import { ouvrirFenetre, rouvrir, suivreLien } from "./fenetre.js";
 
 // ---------------------------------------------------------------- page-wide events
