@@ -13,7 +13,9 @@ Un programme construit pour un autre système passe par un émulateur,
 --lanceur, écrit comme dans un shell :
   --lanceur "qemu-aarch64-static -L /usr/aarch64-linux-gnu"
 Chaque corpus est aussi comparé en JSON, et avec 2, 3, 8 tâches et autant
-que de cœurs contre une seule. Puis les barèmes et les nets visés du
+que de cœurs contre une seule ; sous un émulateur, où chaque passage du
+programme coûte cher, avec 2 tâches seulement (les autres nombres le sont
+sur la construction native). Puis les barèmes et les nets visés du
 programme (bareme, cible) sont comparés à ceux du modèle (etsi.py).
 --cache garde dans un dossier ce que rend le modèle pour chaque corpus, sous
 une clé faite de ses sources et des entrées : les constructions suivantes
@@ -62,6 +64,8 @@ def main(argv):
     lignes = int(argv[3]) if len(argv) > 3 else 200000
     os.makedirs(dossier, exist_ok=True)
 
+    emule = any(o.startswith("--lanceur=") for o in transmises)
+    taches = "2" if emule else "2,3,8,auto"
     echec = False
     print("== exemples connus du modèle")
     if modele._auto_tests() != 0:
@@ -72,8 +76,7 @@ def main(argv):
         print("== corpus %s (%d lignes, %s)" % (nom, n, " ".join(options)))
         generer_corpus.main(["generer_corpus", corpus, str(n)] + options)
         sys.stdout.flush()
-        if comparer.main(["comparer", binaire, corpus, "--taches", "2,3,8,auto"] +
-                         transmises) != 0:
+        if comparer.main(["comparer", binaire, corpus, "--taches", taches] + transmises) != 0:
             echec = True
         sys.stdout.flush()
     print("== barèmes et nets visés")
